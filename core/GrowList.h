@@ -1,0 +1,53 @@
+// GrowList: the runtime's growable table.
+//
+// Reserving n reallocates whenever n is not below the capacity: to the
+// minimum when n is at most the minimum, else to the next multiple of the
+// step above n. The owner frees the elements (Free or the destructor).
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+template <typename T>
+struct GrowList {
+    T* data = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    int32_t step = 128;
+    int32_t minimum = 512;
+
+    GrowList() = default;
+    GrowList(int32_t stepSize, int32_t minimumSize) : step(stepSize), minimum(minimumSize) {}
+    GrowList(const GrowList&) = delete;
+    GrowList& operator=(const GrowList&) = delete;
+    ~GrowList() { Free(); }
+
+    void Reserve(int32_t n) {
+        if (n < capacity) return;
+        int64_t newCapacity = n <= minimum ? minimum : (int64_t{n} / step + 1) * step;
+        if (newCapacity > INT32_MAX) throw std::bad_alloc();
+        T* fresh = new T[static_cast<size_t>(newCapacity)];
+        for (int32_t i = 0; i < count; ++i) fresh[i] = std::move(data[i]);
+        delete[] data;
+        data = fresh;
+        capacity = static_cast<int32_t>(newCapacity);
+    }
+
+    void Append(const T& x) {
+        if (count == INT32_MAX) throw std::bad_alloc();
+        Reserve(count + 1);
+        data[count] = x;
+        ++count;
+    }
+
+    void Free() {
+        delete[] data;
+        data = nullptr;
+        count = 0;
+        capacity = 0;
+    }
+
+    T& operator[](int32_t i) { return data[i]; }
+    const T& operator[](int32_t i) const { return data[i]; }
+};

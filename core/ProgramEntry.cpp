@@ -1,0 +1,12 @@
+#include "core/ProgramEntry.h"
+
+StringValue CommandLine;
+
+int RunMain(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        CommandLine += argv[i];
+        CommandLine += " ";
+    }
+    StartProgram(nullptr, 0, CommandLine.CStr(), 0);
+    return 0;
+}

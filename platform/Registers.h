@@ -1,0 +1,16 @@
+// The SoC register block (16-bit registers, 64 KB) and the blitter's
+// registers (32-bit, 256 bytes). On the PC a write can start the simulated
+// blitter or move the shown frame buffer.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+uint16_t SocRead16(uint32_t offset);
+void SocWrite16(uint32_t offset, uint16_t value);
+
+uint32_t BlitRead32(uint32_t offset);
+void BlitWrite32(uint32_t offset, uint32_t value);
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The PC board's automation settings, read once from the environment
+// (the command line belongs to the program).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SimSettings {
+    enum class Video { Window, Headless };
+    Video video = Video::Headless;      // GP2X_SIM_VIDEO: window | headless
+    int scale = 2;                      // GP2X_SIM_SCALE: window scale factor
+    bool virtualClock = false;          // GP2X_SIM_CLOCK: real | virtual
+    std::string inputScript;            // GP2X_SIM_INPUT: path of an input script
+    std::string captureDir;             // GP2X_SIM_CAPTURE: folder for PNG captures
+    // GP2X_SIM_CAPTURE_FRAMES: "all" (default), "every:N", or a list "1,5,9".
+    int captureEvery = 1;
+    std::vector<long> captureList;
+    long exitAfterFrames = -1;          // GP2X_SIM_FRAMES: hold the exit combination after N frames
+    std::string root;                   // GP2X_SIM_ROOT: folder of the board's own files
+    int batteryRaw = 746;               // GP2X_SIM_BATTERY: raw battery level
+    std::string identity;               // GP2X_SIM_ID: identity EEPROM contents (absent when empty)
+};
+
+const SimSettings& GetSimSettings();
+// Tests only: read the environment again.
+void ReloadSimSettings();
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// Small helpers shared by the test executables: temporary folders and
+// running the built program as a child process.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A private folder under the system temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+struct ProcessResult {
+    int status = -1;      // exit status, or 128 + signal number
+    std::string output;   // standard output and standard error, interleaved
+};
+
+// Runs a program with the given arguments, extra environment variables and
+// working folder; collects its output. Never uses a shell.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env = {},
+                         const std::string& workDir = "");
+
+// Splits text into lines (without their line ends).
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace testsupport

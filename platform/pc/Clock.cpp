@@ -14,12 +14,6 @@ constexpr int64_t kVirtualReadStepUs = 50;
 
 int64_t g_virtualUs = kVirtualStartUs;
 
-int64_t RealMicroseconds() {
-    timeval tv;
-    gettimeofday(&tv, nullptr);
-    return int64_t{tv.tv_sec} * 1000000 + tv.tv_usec;
-}
-
 int64_t MonotonicMicroseconds() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "core/NumberText.h"
@@ -12,6 +13,8 @@ struct NumberCase {
     double value;
     const char* text;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
 
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
 

@@ -24,6 +24,21 @@ public:
     StringValue& operator+=(const StringValue& other);
     StringValue& operator+=(const char* text);
 
+    // Numbers appended or assigned as their integer or number text
+    // (core/StringOperators.cpp).
+    StringValue& operator+=(int value);
+    StringValue& operator+=(float value);
+    StringValue& operator+=(double value);
+    StringValue& operator=(int value);
+    StringValue& operator=(float value);
+    StringValue& operator=(double value);
+
+    // Drops trailing bytes 0 to 31 (core/StringSearch.cpp).
+    StringValue& TrimTrailingControl();
+    // Ends the text at position pos inside the owned buffer and recounts
+    // the length (core/StringSearch.cpp).
+    StringValue& Truncate(int pos);
+
     // Replaces the buffer by one of exactly strlen(text) + 1 bytes.
     void AssignExact(const char* text);
 

@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-lzo python3-pil
   imagemagick pngcheck sox libsox-fmt-mp3 lame
   valgrind
+  xxd
 )
 
 missing=()

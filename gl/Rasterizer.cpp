@@ -1,0 +1,40 @@
+#include "gl/Rasterizer.h"
+
+#include <algorithm>
+
+namespace swr {
+
+namespace {
+
+int32_t ClampedEnd(int start, int size) {
+    const int64_t end = int64_t{start} + size;
+    return static_cast<int32_t>(std::clamp<int64_t>(end, 0, INT32_MAX));
+}
+
+}  // namespace
+
+int RasterizerTemplateShaderBase::GetVaryingCount() {
+    return varyingCount;
+}
+
+void RasterizerTemplateShaderBase::SetClipRect(int x, int y, int w, int h) {
+    clipX0 = std::max(x, 0);
+    clipY0 = std::max(y, 0);
+    clipX1 = ClampedEnd(x, w);
+    clipY1 = ClampedEnd(y, h);
+}
+
+void RasterizerTemplateShaderBase::DrawLine(const PipelineVertex* p0, const PipelineVertex* p1) {
+    if (lineShader != nullptr) (this->*lineShader)(p0, p1);
+}
+
+void RasterizerTemplateShaderBase::DrawPoint(const PipelineVertex* p) {
+    if (pointShader != nullptr) (this->*pointShader)(p);
+}
+
+void RasterizerSubdivAffine::DrawTriangle(const PipelineVertex* p0, const PipelineVertex* p1,
+                                          const PipelineVertex* p2) {
+    if (triangleShader != nullptr) (this->*triangleShader)(p0, p1, p2);
+}
+
+}  // namespace swr

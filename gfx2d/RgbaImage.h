@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // Key colours are 0xBBGGRR numbers (red in the low byte), or this for none.
 inline constexpr int32_t kNoKeyColour = -1;
@@ -22,6 +23,17 @@ public:
     RgbaImage() = default;
     RgbaImage(const RgbaImage&) = delete;
     RgbaImage& operator=(const RgbaImage&) = delete;
+    // Moving hands the array over and leaves the source empty.
+    RgbaImage(RgbaImage&& other) noexcept { *this = std::move(other); }
+    RgbaImage& operator=(RgbaImage&& other) noexcept {
+        if (this != &other) {
+            width_ = std::exchange(other.width_, 0);
+            height_ = std::exchange(other.height_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+            pixels_ = std::move(other.pixels_);
+        }
+        return *this;
+    }
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }

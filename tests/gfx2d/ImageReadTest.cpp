@@ -485,6 +485,13 @@ TEST(RgbaImageTest, ResizeKeepsALargeEnoughArrayAndZeroesIt) {
         EXPECT_EQ(picture.height(), 8);
     }
     EXPECT_TRUE(picture.Resize(32767, 1));
+    RgbaImage moved(std::move(picture));
+    EXPECT_EQ(moved.width(), 32767);
+    EXPECT_NE(moved.pixels(), nullptr);
+    EXPECT_EQ(picture.width(), 0);  // moving empties the source
+    EXPECT_EQ(picture.pixels(), nullptr);
+    picture = std::move(moved);
+    EXPECT_EQ(picture.height(), 1);
     picture.Free();
     EXPECT_EQ(picture.pixels(), nullptr);
     EXPECT_EQ(picture.capacity(), 0);

@@ -165,7 +165,7 @@ void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
     uint32_t headerSize = 40;
     int32_t width = 3;
     int32_t height = 2;
@@ -177,7 +177,7 @@ struct BmpSpec {
     bool rowsFromStride = true;     // rows empty: fill stride x |height| bytes
 };
 
-std::string MakeBmp(BmpSpec s) {
+std::string MakeBmp(BmpLayout s) {
     if (s.rows.empty() && s.rowsFromStride) {
         int64_t stride = (int64_t{s.bits} * s.width + 31) / 32 * 4;
         int64_t h = s.height < 0 ? -int64_t{s.height} : s.height;
@@ -220,8 +220,8 @@ protected:
 };
 
 TEST_F(BmpFiles, HostileFilesFailCleanly) {
-    auto with = [](std::function<void(BmpSpec&)> change) {
-        BmpSpec s;
+    auto with = [](std::function<void(BmpLayout&)> change) {
+        BmpLayout s;
         change(s);
         return MakeBmp(s);
     };
@@ -236,33 +236,33 @@ TEST_F(BmpFiles, HostileFilesFailCleanly) {
         {"second letter not M", "BX" + valid.substr(2)},
         {"cut in the file header", valid.substr(0, 9)},
         {"cut in the info header", valid.substr(0, 30)},
-        {"header size 108", with([](BmpSpec& s) { s.headerSize = 108; })},
-        {"header size 124", with([](BmpSpec& s) { s.headerSize = 124; })},
-        {"header size 0", with([](BmpSpec& s) { s.headerSize = 0; })},
-        {"width 0", with([](BmpSpec& s) { s.width = 0; })},
-        {"negative width", with([](BmpSpec& s) { s.width = -3; })},
-        {"height 0", with([](BmpSpec& s) { s.height = 0; })},
-        {"height INT_MIN", with([](BmpSpec& s) { s.height = INT_MIN; })},
-        {"width 32768", with([](BmpSpec& s) { s.width = 32768; })},
-        {"height 32768", with([](BmpSpec& s) { s.height = 32768; })},
-        {"height -32768", with([](BmpSpec& s) { s.height = -32768; })},
-        {"width INT_MAX", with([](BmpSpec& s) { s.width = INT_MAX; })},
-        {"core header width 40000", with([](BmpSpec& s) { s.headerSize = 12; s.width = 40000; })},
-        {"area past the cap", with([](BmpSpec& s) { s.width = 32767; s.height = 32767; })},
-        {"rows shorter than the header says", with([](BmpSpec& s) { s.width = 2000; s.height = 2000; s.rowsFromStride = false; s.rows = "xyz"; })},
+        {"header size 108", with([](BmpLayout& s) { s.headerSize = 108; })},
+        {"header size 124", with([](BmpLayout& s) { s.headerSize = 124; })},
+        {"header size 0", with([](BmpLayout& s) { s.headerSize = 0; })},
+        {"width 0", with([](BmpLayout& s) { s.width = 0; })},
+        {"negative width", with([](BmpLayout& s) { s.width = -3; })},
+        {"height 0", with([](BmpLayout& s) { s.height = 0; })},
+        {"height INT_MIN", with([](BmpLayout& s) { s.height = INT_MIN; })},
+        {"width 32768", with([](BmpLayout& s) { s.width = 32768; })},
+        {"height 32768", with([](BmpLayout& s) { s.height = 32768; })},
+        {"height -32768", with([](BmpLayout& s) { s.height = -32768; })},
+        {"width INT_MAX", with([](BmpLayout& s) { s.width = INT_MAX; })},
+        {"core header width 40000", with([](BmpLayout& s) { s.headerSize = 12; s.width = 40000; })},
+        {"area past the cap", with([](BmpLayout& s) { s.width = 32767; s.height = 32767; })},
+        {"rows shorter than the header says", with([](BmpLayout& s) { s.width = 2000; s.height = 2000; s.rowsFromStride = false; s.rows = "xyz"; })},
         {"rows one byte short", valid.substr(0, valid.size() - 1)},
-        {"16 bits a pixel", with([](BmpSpec& s) { s.bits = 16; })},
-        {"2 bits a pixel", with([](BmpSpec& s) { s.bits = 2; })},
-        {"0 bits a pixel", with([](BmpSpec& s) { s.bits = 0; })},
-        {"core header 48 bits, table past the end", with([](BmpSpec& s) { s.headerSize = 12; s.bits = 48; s.dataOffset = 100000; })},
-        {"core header 32 bits, table past the end", with([](BmpSpec& s) { s.headerSize = 12; s.bits = 32; s.dataOffset = 100000; })},
-        {"data offset 0xFFFFFFFF", with([](BmpSpec& s) { s.dataOffset = 0xFFFFFFFF; })},
-        {"8 bits without a palette", with([](BmpSpec& s) { s.bits = 8; })},
-        {"1 bit, core header, no palette", with([](BmpSpec& s) { s.headerSize = 12; s.bits = 1; })},
-        {"8 bits, palette of 3 bytes", with([](BmpSpec& s) { s.bits = 8; s.table = "abc"; })},
-        {"4 bits, palette cut short", with([](BmpSpec& s) { s.headerSize = 12; s.bits = 4; s.table = std::string(20, '\1'); s.rows = "ab"; })},
-        {"RLE8 compression", with([](BmpSpec& s) { s.bits = 8; s.compression = 1; s.table = std::string(1024, '\7'); })},
-        {"RLE4 compression", with([](BmpSpec& s) { s.bits = 4; s.compression = 2; s.table = std::string(64, '\7'); })},
+        {"16 bits a pixel", with([](BmpLayout& s) { s.bits = 16; })},
+        {"2 bits a pixel", with([](BmpLayout& s) { s.bits = 2; })},
+        {"0 bits a pixel", with([](BmpLayout& s) { s.bits = 0; })},
+        {"core header 48 bits, table past the end", with([](BmpLayout& s) { s.headerSize = 12; s.bits = 48; s.dataOffset = 100000; })},
+        {"core header 32 bits, table past the end", with([](BmpLayout& s) { s.headerSize = 12; s.bits = 32; s.dataOffset = 100000; })},
+        {"data offset 0xFFFFFFFF", with([](BmpLayout& s) { s.dataOffset = 0xFFFFFFFF; })},
+        {"8 bits without a palette", with([](BmpLayout& s) { s.bits = 8; })},
+        {"1 bit, core header, no palette", with([](BmpLayout& s) { s.headerSize = 12; s.bits = 1; })},
+        {"8 bits, palette of 3 bytes", with([](BmpLayout& s) { s.bits = 8; s.table = "abc"; })},
+        {"4 bits, palette cut short", with([](BmpLayout& s) { s.headerSize = 12; s.bits = 4; s.table = std::string(20, '\1'); s.rows = "ab"; })},
+        {"RLE8 compression", with([](BmpLayout& s) { s.bits = 8; s.compression = 1; s.table = std::string(1024, '\7'); })},
+        {"RLE4 compression", with([](BmpLayout& s) { s.bits = 4; s.compression = 2; s.table = std::string(64, '\7'); })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +284,7 @@ TEST_F(BmpFiles, HostileFilesFailCleanly) {
 // Indexes past the colours a file gives read black; a palette longer than
 // 256 entries is passed over.
 TEST_F(BmpFiles, PaletteIndexesPastThePaletteReadBlack) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.bits = 8;
@@ -306,7 +306,7 @@ TEST_F(BmpFiles, PaletteIndexesPastThePaletteReadBlack) {
 // Key 0xFF00FF matches the stored bytes B=255, G=0, R=255; key -1 matches
 // nothing, not even a pixel whose bytes are all 255.
 TEST_F(BmpFiles, KeyMatchesTheColourNumber) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 1;
     s.rows = std::string("\xFF\x00\xFF\xFF\xFF\xFF\x00\x00\xFF\x00\x00\x00", 12);

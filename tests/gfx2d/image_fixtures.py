@@ -89,9 +89,9 @@ def make(out_dir):
     def save(name, im, **options):
         im.save(os.path.join(out_dir, name), **options)
 
-    def convert(spec, *args):
-        """spec is FORMAT:NAME; the file is made from the source picture."""
-        fmt, name = spec.split(":")
+    def convert(target, *args):
+        """target is FORMAT:NAME; the file is made from the source picture."""
+        fmt, name = target.split(":")
         subprocess.run([CONVERT, src_path, *args, fmt + ":" + os.path.join(out_dir, name)], check=True)
         return name
 

@@ -1,0 +1,12 @@
+// Loading a picture from an image file of either kind.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx2d/RgbaImage.h"
+
+// Reads path as a BMP file and, when that fails, as a PNG file
+// (RgbaImage::LoadBmp, then RgbaImage::LoadPng) with the key colour.
+// 1 when either succeeded with a picture of at least one pixel; 0
+// otherwise, with the picture emptied.
+int LoadImageFile(RgbaImage& picture, const char* path, int32_t key);

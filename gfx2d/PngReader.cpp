@@ -1,0 +1,154 @@
+#include "gfx2d/PngReader.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "gfx2d/ImageFileAccess.h"
+#include "gfx2d/ImageLimits.h"
+#include "gfx2d/RgbaImage.h"
+
+// The functions below that set a libpng recovery point (setjmp) hold no
+// objects with destructors: libpng leaves them by longjmp.
+
+namespace {
+
+struct PngReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* stream = nullptr;
+    size_t rowBytes = 0;
+    png_uint_32 height = 0;
+};
+
+PngReadState g_pngRead;
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void PngReadFromFile(png_structp png, png_bytep data, size_t length) {
+    if (length == 0) return;
+    FILE* stream = static_cast<FILE*>(png_get_io_ptr(png));
+    if (std::fread(data, 1, length, stream) != length) png_error(png, "file ends early");
+}
+
+void PngCloseRead() {
+    if (g_pngRead.png) {
+        png_destroy_read_struct(&g_pngRead.png, g_pngRead.info ? &g_pngRead.info : nullptr, nullptr);
+    }
+    if (g_pngRead.stream) std::fclose(g_pngRead.stream);
+    g_pngRead = PngReadState{};
+}
+
+int OpenPngRead(const char* path, int* width, int* height, size_t* rowBytes, int* channels) {
+    PngCloseRead();
+    g_pngRead.stream = OpenImageFileForReading(path);
+    if (!g_pngRead.stream) return 0;
+    g_pngRead.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    if (g_pngRead.png) g_pngRead.info = png_create_info_struct(g_pngRead.png);
+    if (!g_pngRead.png || !g_pngRead.info) {
+        PngCloseRead();
+        return 0;
+    }
+    png_structp png = g_pngRead.png;
+    png_infop info = g_pngRead.info;
+    png_set_read_fn(png, g_pngRead.stream, PngReadFromFile);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+
+    if (setjmp(png_jmpbuf(png))) {
+        PngCloseRead();
+        return 0;
+    }
+    png_read_info(png, info);
+    const png_uint_32 fileWidth = png_get_image_width(png, info);
+    const png_uint_32 fileHeight = png_get_image_height(png, info);
+    if (!ImageSizeAllowed(fileWidth, fileHeight)) {
+        PngCloseRead();
+        return 0;
+    }
+    const int colourType = png_get_color_type(png, info);
+    const int fileDepth = png_get_bit_depth(png, info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && fileDepth < 8) png_set_expand(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
+    if (fileDepth == 16) png_set_strip_16(png);
+    if (fileDepth < 8) png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int outChannels = png_get_channels(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    const int outType = png_get_color_type(png, info);
+    if (outChannels != 1 && outChannels != 3 && outChannels != 4) {
+        PngCloseRead();
+        return 0;
+    }
+    if (depth != 8) {
+        std::printf("File %s has bit depth %d.\n", path, depth);
+        std::puts("Only bit depth of 8 is supported.");
+        PngCloseRead();
+        return 0;
+    }
+    if (outType != PNG_COLOR_TYPE_GRAY && outType != PNG_COLOR_TYPE_RGB && outType != PNG_COLOR_TYPE_RGB_ALPHA) {
+        std::printf("File %s has unsupported color type.\n", path);
+        std::puts("Types GRAY, RGB and RGB_ALPHA are supported.");
+        PngCloseRead();
+        return 0;
+    }
+    g_pngRead.rowBytes = png_get_rowbytes(png, info);
+    g_pngRead.height = png_get_image_height(png, info);
+    if (g_pngRead.height == 0) {
+        PngCloseRead();
+        return 0;
+    }
+    *width = static_cast<int>(png_get_image_width(png, info));
+    *height = static_cast<int>(g_pngRead.height);
+    *rowBytes = g_pngRead.rowBytes;
+    *channels = outChannels;
+    return 1;
+}
+
+int PngReadRows(uint8_t* buffer, uint8_t** rowPointers) {
+    png_structp png = g_pngRead.png;
+    if (!png) return 0;
+    for (png_uint_32 i = 0; i < g_pngRead.height; ++i) rowPointers[i] = buffer + i * g_pngRead.rowBytes;
+    if (setjmp(png_jmpbuf(png))) return 0;
+    png_read_image(png, rowPointers);
+    return 1;
+}
+
+int RgbaImage::LoadPng(const char* path, int32_t key) {
+    int width = 0, height = 0, channels = 0;
+    size_t rowBytes = 0;
+    if (!OpenPngRead(path, &width, &height, &rowBytes, &channels)) return 0;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[rowBytes * static_cast<size_t>(height)]);
+    std::unique_ptr<uint8_t*[]> rows(new (std::nothrow) uint8_t*[static_cast<size_t>(height)]);
+    const bool decoded = buffer && rows && PngReadRows(buffer.get(), rows.get());
+    PngCloseRead();
+    if (!decoded || !Resize(width, height)) return 0;
+
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = rows[static_cast<size_t>(y)];
+        uint8_t* out = Pixel(0, y);
+        for (int x = 0; x < width; ++x, in += channels, out += 4) {
+            if (channels == 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = in[3];
+            } else if (channels == 3) {
+                if (MatchesKeyColour(in[0], in[1], in[2], key)) continue;  // stays 0, 0, 0, 0
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 255;
+            } else {
+                out[0] = out[1] = out[2] = in[0];
+                out[3] = 255;
+            }
+        }
+    }
+    return 1;
+}

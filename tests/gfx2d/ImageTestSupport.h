@@ -1,0 +1,34 @@
+// Helpers shared by the image-file tests: running the Python helpers of
+// this folder and comparing pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx2d/RgbaImage.h"
+
+namespace imagetest {
+
+// Runs /usr/bin/python3 with a script of tests/gfx2d and arguments; fails
+// the current test when it does not exit with 0.
+::testing::AssertionResult RunHelper(const std::string& script, const std::vector<std::string>& args);
+
+// A picture as width, height and R, G, B, A bytes, rows top-down.
+struct RawPicture {
+    int width = 0;
+    int height = 0;
+    std::string rgba;
+};
+
+// Reads a file of "WIDTH HEIGHT\n" followed by the RGBA bytes.
+RawPicture ReadExpected(const std::string& path);
+// Decodes an image file with PIL.
+RawPicture DecodeWithPil(const std::string& imagePath, const std::string& scratchPath);
+
+// Compares a loaded picture with the expected one, naming the first pixel
+// that differs.
+::testing::AssertionResult SamePicture(const RgbaImage& picture, const RawPicture& expected);
+
+}  // namespace imagetest

@@ -4,6 +4,10 @@
 
 #include <SDL/SDL.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "input_sound/TouchCalibration.h"
 #include "platform/pc/ButtonLines.h"
 #include "platform/pc/InputBoard.h"
@@ -182,6 +186,35 @@ TEST(InputBoard, RawTouchValuesGiveThePixelUnderTheDefaultCalibration) {
     EXPECT_EQ(CalibratedTouchY(defaults, RawTouchY(240)), 240);
     EXPECT_EQ(RawTouchX(100000), 0xFFFF);
     EXPECT_EQ(RawTouchY(100000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With a window open (SDL's dummy video driver here), a read takes the
+// window's state itself, so spin waits without an event pump still see a
+// closed window.
+TEST(InputBoard, ReadsTakeTheWindowsStateThemselves) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_NE(SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE), nullptr) << SDL_GetError();
+    platform::InputBoard board;
+    board.PollWindow();
+    EXPECT_EQ(board.ReadButtonWord(0), 0u);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    board.PollWindow();
+    EXPECT_EQ(board.ReadButtonWord(0), platform::kLineExitCombination);
+    // The event stays for the window's own event pump.
+    SDL_Event e;
+    EXPECT_EQ(SDL_PollEvent(&e), 1);
+    EXPECT_EQ(e.type, SDL_QUIT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

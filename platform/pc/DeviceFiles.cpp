@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/SimSettings.h"
+#include "platform/pc/InputDevices.h"
 
 namespace platform {
 namespace {
@@ -35,14 +36,24 @@ SimDevice* Find(int fd) {
     return it == OpenDevices().end() ? nullptr : it->second.get();
 }
 
+// The board's own devices are there before anything opens or replaces one.
+void EnsureBoardDevices() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    InstallInputDevices();
+}
+
 }  // namespace
 
 void RegisterSimDevice(const char* path, SimDeviceFactory factory) {
+    EnsureBoardDevices();
     if (factory) Registry()[path] = factory;
     else Registry().erase(path);
 }
 
 int OpenDevice(const char* path, int flags) {
+    EnsureBoardDevices();
     auto it = Registry().find(path);
     if (it != Registry().end()) {
         std::unique_ptr<SimDevice> device = it->second();

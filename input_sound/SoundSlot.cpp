@@ -1,0 +1,30 @@
+#include "input_sound/SoundSlot.h"
+
+SoundSlot* g_soundSlots = nullptr;
+
+SoundSlot::~SoundSlot() {
+    if (sample) Mix_FreeChunk(sample);
+    sample = nullptr;
+}
+
+int SoundSlot::Load(SoundDevice*, const char* path, int) {
+    if (sample) Mix_FreeChunk(sample);
+    sample = nullptr;
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (!stream) return 1;
+    sample = Mix_LoadWAV_RW(stream, 1);  // the mixer closes the stream
+    return 1;
+}
+
+int SoundSlot::Play(int, int percent) {
+    if (!sample) return -1;
+    Mix_VolumeChunk(sample, percent * MIX_MAX_VOLUME / 100);
+    return Mix_PlayChannelTimed(-1, sample, 0, -1);
+}
+
+int SoundSlot::IsPlaying(int channel) const { return (channel != -1 && Mix_Playing(channel)) ? 1 : 0; }
+
+int SoundSlot::StopAll() const {
+    Mix_HaltChannel(-1);
+    return 1;
+}

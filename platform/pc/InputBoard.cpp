@@ -1,0 +1,149 @@
+#include "platform/pc/InputBoard.h"
+
+#include <SDL/SDL.h>
+
+#include <chrono>
+#include <utility>
+
+#include "platform/SimSettings.h"
+#include "platform/pc/ButtonLines.h"
+#include "platform/pc/KeyboardMap.h"
+
+namespace platform {
+namespace {
+
+// The window's state is taken at most this often (a read is cheap; a pump
+// of the window's events is not).
+constexpr int64_t kWindowPollIntervalUs = 1000;
+
+int64_t SteadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void InputBoard::SetScript(InputScript script) {
+    script_ = std::move(script);
+    nextEvent_ = 0;
+    scriptLines_ = 0;
+    scriptStylus_ = StylusReading();
+}
+
+void InputBoard::StepScript(long frame) {
+    while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame) {
+        const InputScriptEvent& e = script_.events[nextEvent_++];
+        switch (e.kind) {
+        case InputScriptEvent::Kind::Buttons:
+            latchedLines_ |= e.lines & ~scriptLines_;
+            scriptLines_ = e.lines;
+            break;
+        case InputScriptEvent::Kind::Touch:
+            scriptStylus_ = {true, e.x, e.y};
+            latchedTouch_ = scriptStylus_;
+            break;
+        case InputScriptEvent::Kind::Release:
+            scriptStylus_.pressed = false;
+            break;
+        }
+    }
+}
+
+void InputBoard::SetKeyHeld(int key, bool held) {
+    uint32_t lines = LinesForKey(key);
+    if (lines == 0 || key < 0 || key >= SDLK_LAST) return;
+    if (held && !heldKeys_[static_cast<size_t>(key)]) latchedLines_ |= lines;
+    heldKeys_[static_cast<size_t>(key)] = held;
+    size_t count = 0;
+    const KeyBinding* map = KeyboardMap(&count);
+    keyLines_ = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (heldKeys_[static_cast<size_t>(map[i].key)]) keyLines_ |= map[i].lines;
+}
+
+void InputBoard::SetStylus(bool down, int windowX, int windowY) {
+    mouse_.x = windowX / scale_;
+    mouse_.y = windowY / scale_;
+    if (down && !mouse_.pressed) latchedTouch_ = {true, mouse_.x, mouse_.y};
+    mouse_.pressed = down;
+}
+
+void InputBoard::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        SetKeyHeld(event.key.keysym.sym, true);
+        break;
+    case SDL_KEYUP:
+        SetKeyHeld(event.key.keysym.sym, false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            SetStylus(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        SetStylus((event.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0, event.motion.x, event.motion.y);
+        break;
+    case SDL_QUIT:
+        RequestExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void InputBoard::PollWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GetVideoSurface()) return;
+    int64_t now = SteadyMicroseconds();
+    if (now - lastWindowPollUs_ < kWindowPollIntervalUs) return;
+    lastWindowPollUs_ = now;
+    // Pumping only moves the window's events into SDL's queue and state;
+    // the window front end still receives every event.
+    SDL_PumpEvents();
+    int keyCount = 0;
+    const Uint8* keys = SDL_GetKeyState(&keyCount);
+    size_t count = 0;
+    const KeyBinding* map = KeyboardMap(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (map[i].key < keyCount) SetKeyHeld(map[i].key, keys[map[i].key] != 0);
+    int x = 0, y = 0;
+    Uint8 buttons = SDL_GetMouseState(&x, &y);
+    SetStylus((buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0, x, y);
+    SDL_Event quit;
+    if (SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0) RequestExit();
+}
+
+uint32_t InputBoard::ReadButtonWord(long frame) {
+    StepScript(frame);
+    uint32_t word = keyLines_ | scriptLines_ | latchedLines_;
+    latchedLines_ = 0;
+    if (exitRequested_ || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
+    return word;
+}
+
+StylusReading InputBoard::ReadStylus(long frame) {
+    StepScript(frame);
+    StylusReading r;
+    if (mouse_.pressed) r = mouse_;
+    else if (scriptStylus_.pressed) r = scriptStylus_;
+    else if (latchedTouch_.pressed) r = latchedTouch_;
+    latchedTouch_.pressed = false;
+    return r;
+}
+
+InputBoard& TheInputBoard() {
+    static InputBoard board = [] {
+        InputBoard b;
+        const SimSettings& s = GetSimSettings();
+        b.SetExitAfterFrames(s.exitAfterFrames);
+        b.SetWindowScale(s.scale);
+        if (!s.inputScript.empty()) b.SetScript(LoadInputScript(s.inputScript));
+        return b;
+    }();
+    return board;
+}
+
+void HandleWindowEvent(const SDL_Event& event) { TheInputBoard().HandleWindowEvent(event); }
+
+}  // namespace platform

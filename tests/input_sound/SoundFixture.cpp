@@ -1,0 +1,58 @@
+#include "SoundFixture.h"
+
+#include <cstdlib>
+
+#include "input_sound/Music.h"
+#include "input_sound/SoundDevice.h"
+#include "input_sound/SoundSlot.h"
+
+namespace soundtest {
+
+testsupport::ProcessResult Sox(const std::vector<std::string>& args) {
+    testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/sox", args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r;
+}
+
+const testsupport::TempDir& Sounds() {
+    static testsupport::TempDir folder;
+    static testsupport::TempDir* dir = [] {
+        testsupport::TempDir* d = &folder;
+        const std::vector<std::string> format = {"-r", "44100", "-b", "16", "-c", "2", "-e", "signed-integer"};
+        auto make = [&](const std::string& name, const char* seconds) {
+            std::vector<std::string> args = {"-n"};
+            args.insert(args.end(), format.begin(), format.end());
+            args.insert(args.end(), {d->File(name), "synth", seconds, "sine", "1000", "vol", "0.5"});
+            Sox(args);
+        };
+        make("beep.wav", "0.2");
+        make("long.wav", "3");
+        make("tune.wav", "0.5");
+        testsupport::ProcessResult r =
+            testsupport::RunProcess("/usr/bin/lame", {"--quiet", d->File("tune.wav"), d->File("tune.mp3")});
+        EXPECT_EQ(r.status, 0) << r.output;
+        testsupport::WriteFile(d->File("junk.wav"), "RIFF....WAVEnot really a sound");
+        return d;
+    }();
+    return *dir;
+}
+
+std::string SoundFile(const std::string& name) { return Sounds().File(name); }
+
+void SoundTest::OpenSound(const char* driver) {
+    Sounds();
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    g_soundDevice = new SoundDevice;
+    g_soundSlots = new SoundSlot[kSoundSlotCount];
+}
+
+void SoundTest::CloseSound() {
+    StopMusic();
+    delete[] g_soundSlots;
+    g_soundSlots = nullptr;
+    delete g_soundDevice;
+    g_soundDevice = nullptr;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace soundtest

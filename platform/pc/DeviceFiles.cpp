@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/SimSettings.h"
+#include "platform/pc/BoardDevices.h"
 
 namespace platform {
 namespace {
@@ -18,8 +19,14 @@ namespace {
 // Descriptors of simulated devices live far above any real descriptor.
 constexpr int kSimFdBase = 0x40000000;
 
+// Starts with the board's own devices: they are in place before the first
+// open, whatever order the program's parts start in.
 std::map<std::string, SimDeviceFactory>& Registry() {
-    static std::map<std::string, SimDeviceFactory> registry;
+    static std::map<std::string, SimDeviceFactory> registry = [] {
+        std::map<std::string, SimDeviceFactory> devices;
+        for (const BoardDevice& d : BoardDevices()) devices[d.path] = d.factory;
+        return devices;
+    }();
     return registry;
 }
 

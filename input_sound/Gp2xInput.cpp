@@ -1,6 +1,7 @@
 // Stand-in until the real service lands.
-// No buttons are read: after GP2X_SIM_FRAMES polls VOL+ and VOL- are held,
-// so that a headless run ends through the exit combination.
+// No buttons are read. With GP2X_SIM_FRAMES = N, VOL+ and VOL- are held from
+// the N-th poll on: engine start-up presents one frame before its first
+// poll, so a run ends through the exit combination after N presented frames.
 #include "input_sound/Gp2xInput.h"
 
 #include <cstring>
@@ -24,7 +25,7 @@ void Gp2xInput::Open(int32_t, void*, int32_t) {
 void Gp2xInput::Poll() {
     ++polls_;
     long limit = platform::GetSimSettings().exitAfterFrames;
-    buttonWord = (limit >= 0 && polls_ > limit) ? (kVolumeUp | kVolumeDown) : 0;
+    buttonWord = (limit >= 0 && polls_ >= limit) ? (kVolumeUp | kVolumeDown) : 0;
 }
 
 int Gp2xInput::GetJoystickState(JoystickState& out, int32_t) {

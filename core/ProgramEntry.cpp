@@ -1,6 +1,8 @@
 #include "core/ProgramEntry.h"
 
-StringValue CommandLine;
+#include "core/StaticOrder.h"
+
+StringValue CommandLine GP2X_STATIC_ORDER(kStaticOrderCommandLine);
 
 int RunMain(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {

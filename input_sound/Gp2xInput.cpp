@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/DeviceFiles.h"
 
-Gp2xInput* g_input = nullptr;
 
 const char* const kButtonDevicePath = "/dev/GPIO";
 const char* const kTouchDevicePath = "/dev/touchscreen/wm97xx";

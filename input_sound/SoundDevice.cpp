@@ -2,7 +2,6 @@
 
 #include <SDL/SDL_mixer.h>
 
-SoundDevice* g_soundDevice = nullptr;
 
 namespace {
 constexpr int kFrequency = 44100;

@@ -1,6 +1,5 @@
 #include "input_sound/SoundSlot.h"
 
-SoundSlot* g_soundSlots = nullptr;
 
 SoundSlot::~SoundSlot() {
     if (sample) Mix_FreeChunk(sample);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/SimSettings.h"
-#include "platform/pc/InputDevices.h"
+#include "platform/pc/BoardDevices.h"
 
 namespace platform {
 namespace {
@@ -19,14 +19,22 @@ namespace {
 // Descriptors of simulated devices live far above any real descriptor.
 constexpr int kSimFdBase = 0x40000000;
 
+// Starts with the board's own devices: they are in place before the first
+// open, whatever order the program's parts start in.
+// Both tables live until the process is gone: devices are closed by exit
+// handlers that may run after function-local statics are destroyed.
 std::map<std::string, SimDeviceFactory>& Registry() {
-    static std::map<std::string, SimDeviceFactory> registry;
-    return registry;
+    static auto* registry = [] {
+        auto* devices = new std::map<std::string, SimDeviceFactory>;
+        for (const BoardDevice& d : BoardDevices()) (*devices)[d.path] = d.factory;
+        return devices;
+    }();
+    return *registry;
 }
 
 std::map<int, std::unique_ptr<SimDevice>>& OpenDevices() {
-    static std::map<int, std::unique_ptr<SimDevice>> devices;
-    return devices;
+    static auto* devices = new std::map<int, std::unique_ptr<SimDevice>>;
+    return *devices;
 }
 
 int g_nextSimFd = kSimFdBase;
@@ -36,24 +44,14 @@ SimDevice* Find(int fd) {
     return it == OpenDevices().end() ? nullptr : it->second.get();
 }
 
-// The board's own devices are there before anything opens or replaces one.
-void EnsureBoardDevices() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    InstallInputDevices();
-}
-
 }  // namespace
 
 void RegisterSimDevice(const char* path, SimDeviceFactory factory) {
-    EnsureBoardDevices();
     if (factory) Registry()[path] = factory;
     else Registry().erase(path);
 }
 
 int OpenDevice(const char* path, int flags) {
-    EnsureBoardDevices();
     auto it = Registry().find(path);
     if (it != Registry().end()) {
         std::unique_ptr<SimDevice> device = it->second();

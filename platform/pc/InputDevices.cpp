@@ -63,10 +63,10 @@ private:
     uint64_t samples_ = 0;
 };
 
+}  // namespace
+
 std::unique_ptr<SimDevice> MakeButtonDevice() { return std::make_unique<SimButtonDevice>(); }
 std::unique_ptr<SimDevice> MakeTouchDevice() { return std::make_unique<SimTouchDevice>(); }
-
-}  // namespace
 
 void InstallInputDevices() {
     RegisterSimDevice("/dev/GPIO", MakeButtonDevice);

@@ -1,0 +1,18 @@
+// The board's battery, "/dev/batt": every read gives the 16-bit raw level
+// (little-endian) of the settings (GP2X_SIM_BATTERY, 746 = full by default).
+#pragma once
+
+#include <memory>
+
+#include "platform/DeviceFiles.h"
+
+namespace platform {
+
+class BatteryDevice : public SimDevice {
+public:
+    ssize_t Read(void* buffer, size_t size) override;
+};
+
+std::unique_ptr<SimDevice> MakeBatteryDevice();
+
+}  // namespace platform

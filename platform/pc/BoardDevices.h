@@ -1,0 +1,20 @@
+// The simulated devices the PC board serves from the start, by path.
+#pragma once
+
+#include <vector>
+
+#include "platform/DeviceFiles.h"
+
+namespace platform {
+
+struct BoardDevice {
+    const char* path;
+    SimDeviceFactory factory;
+};
+
+// Every device of the board. Paths of the catalogue that are not listed
+// here ("/dev/mmsp2adc", "/dev/hda", "/etc/open2x", ...) are absent unless
+// the board's root folder holds a file for them.
+std::vector<BoardDevice> BoardDevices();
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "hawknl/NetLibrary.h"
+#include "hawknl/SocketTable.h"
+
+namespace {
+
+// A connected pair of TCP sockets on 127.0.0.1.
+struct LoopbackPair {
+    int local = -1;
+    int peer = -1;
+
+    LoopbackPair() {
+        int listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            close(listener);
+            return;
+        }
+        local = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(local, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            peer = accept(listener, nullptr, nullptr);
+        }
+        close(listener);
+    }
+    ~LoopbackPair() {
+        if (peer >= 0) close(peer);
+    }
+
+    // Everything the peer receives until the other end closes.
+    std::string ReadAllAtPeer() {
+        std::string bytes;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(peer, buffer, sizeof buffer, 0)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+        return bytes;
+    }
+};
+
+TEST(NetLibrary, ShutdownWithoutStartDoesNothing) {
+    ASSERT_EQ(hawknl::ReferenceCount(), 0);
+    nlShutdown();
+    nlShutdown();
+    EXPECT_EQ(hawknl::ReferenceCount(), 0);
+    EXPECT_EQ(nlWrite(1, "x", 1), -1);
+    EXPECT_EQ(nlGetError(), NL_NO_NETWORK);
+    EXPECT_EQ(hawknl::AdoptDescriptor(0, NL_RELIABLE), -1);
+    ASSERT_TRUE(nlInit());
+    EXPECT_EQ(hawknl::ReferenceCount(), 1);
+    nlShutdown();
+    EXPECT_EQ(hawknl::ReferenceCount(), 0);
+}
+
+TEST(NetLibrary, PacketSocketFramesEveryMessage) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    ASSERT_TRUE(nlInit());
+    int32_t packets = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
+    ASSERT_GE(packets, 0);
+    std::string big(300, 'q');
+    EXPECT_EQ(nlWrite(packets, "abc", 3), 3);
+    EXPECT_EQ(nlWrite(packets, big.data(), static_cast<int32_t>(big.size())), 300);
+    EXPECT_EQ(nlWrite(packets, "", 0), 0);
+    std::string tooBig(NL_MAX_PACKET_LENGTH + 1, 'x');
+    EXPECT_EQ(nlWrite(packets, tooBig.data(), static_cast<int32_t>(tooBig.size())), -1);
+    EXPECT_EQ(nlGetError(), NL_PACKET_SIZE);
+    EXPECT_TRUE(nlClose(packets));
+    EXPECT_FALSE(nlClose(packets));
+    EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
+    EXPECT_EQ(nlWrite(packets, "abc", 3), -1);
+    EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
+    nlShutdown();
+    std::string expected = std::string("NL\0\3abc", 7) + std::string("NL\1\x2c", 4) + big + std::string("NL\0\0", 4);
+    EXPECT_EQ(pair.ReadAllAtPeer(), expected);
+}
+
+TEST(NetLibrary, StreamSocketWritesBytesAsTheyAre) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    ASSERT_TRUE(nlInit());
+    int32_t stream = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE);
+    EXPECT_EQ(nlWrite(stream, "GET / HTTP/1.0\r\n", 16), 16);
+    EXPECT_TRUE(nlClose(stream));
+    nlShutdown();
+    EXPECT_EQ(pair.ReadAllAtPeer(), "GET / HTTP/1.0\r\n");
+}
+
+TEST(NetLibrary, LastReferenceClosesEverySocket) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    ASSERT_TRUE(nlInit());
+    ASSERT_TRUE(nlInit());
+    int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE);
+    nlShutdown();
+    EXPECT_EQ(nlWrite(s, "x", 1), 1);  // one reference left: still open
+    nlShutdown();
+    EXPECT_EQ(nlWrite(s, "y", 1), -1);
+    EXPECT_EQ(pair.ReadAllAtPeer(), "x");  // and the peer sees the end
+}
+
+TEST(NetLibrary, WriteToAClosedPeerFails) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    ASSERT_TRUE(nlInit());
+    int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
+    close(pair.peer);
+    pair.peer = -1;
+    std::string block(65536, 'b');
+    int32_t result = 0;
+    for (int i = 0; i < 100 && result != -1; ++i) result = nlWrite(s, block.data(), 1000);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(nlGetError(), NL_SOCK_DISCONNECT);
+    nlShutdown();
+}
+
+}  // namespace

@@ -17,7 +17,10 @@
 using platform::SocRead16;
 using platform::SocWrite16;
 
-Gp2xScreen g_gp2xScreen;
+// Built before the runtime's other static objects and destroyed after them
+// (its teardown prints the last output); the display's place in the static
+// order.
+Gp2xScreen g_gp2xScreen __attribute__((init_priority(1200)));
 uint32_t g_backPhysAddress = kFrameBufferPhys1;
 uint32_t g_shownPhysAddress = kFrameBufferPhys0;
 
@@ -130,7 +133,7 @@ void Gp2xScreen::Open(int32_t w, int32_t h, uint8_t portraitFlag) {
     std::printf("BackBuffer is %p (virtual)\n", static_cast<void*>(backBuffer));
 
     depthBuffer = static_cast<uint16_t*>(UpperMalloc(static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 2));
-    g_renderContext.Reset(backBuffer, depthBuffer, width);
+    RenderContext::Reset(backBuffer, depthBuffer, width);
 }
 
 void FlipFrameBuffers() {
@@ -155,7 +158,7 @@ void ShowPrimaryFrameBuffer() {
 
 void Gp2xScreen::Flip() {
     FlipFrameBuffers();
-    g_renderContext.SetRenderTarget(backBuffer, depthBuffer);
+    RenderContext::SetRenderTarget(backBuffer, depthBuffer);
     pixelWriter = WritePixelPlain;
     alpha = 0;
 }

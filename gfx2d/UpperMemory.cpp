@@ -42,7 +42,7 @@ bool BankOffset(const void* p, uint32_t* offset) {
 
 void InitUpperMemory() {
     if (g_upperBase) return;
-    if (!platform::LoadMmuModule()) std::puts("MMU hack failed");
+    if (!platform::EnsureMmuModule()) std::puts("MMU hack failed");
     g_upperBase = platform::PhysMap(kUpperBankPhys, kUpperBankSize);
     std::printf("Got /dev/mem at %p\n", static_cast<void*>(g_upperBase));
     std::memset(g_pageTable, 0, sizeof g_pageTable);

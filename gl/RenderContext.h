@@ -8,8 +8,6 @@
 
 class RenderContext {
 public:
-    void Reset(uint16_t* colorBuffer, uint16_t* depthBuffer, int32_t pitch);
-    void SetRenderTarget(uint16_t* colorBuffer, uint16_t* depthBuffer);
+    static void Reset(uint16_t* color, uint16_t* depth, int32_t pitch);
+    static void SetRenderTarget(uint16_t* color, uint16_t* depth);
 };
-
-extern RenderContext g_renderContext;

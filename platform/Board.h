@@ -1,12 +1,9 @@
-// What the board tells about the display beyond its registers.
+// What the simulated board tells about the frames it has shown.
 #pragma once
-
-#include <cstdint>
 
 namespace platform {
 
-// Frames presented so far: every write of the display-start high half-word
-// shows a buffer, the display's opening included (that one is frame 1).
-uint64_t PresentedFrameCount();
+// Frames presented since start (each flip of the shown buffer counts one).
+long PresentedFrameCount();
 
 }  // namespace platform

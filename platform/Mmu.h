@@ -1,13 +1,13 @@
-// The MMU kernel-module step of the upper-memory start-up.
-//
-// On the handheld this makes sure the MMU module is loaded (and prints the
-// step's own log lines); on the PC board there is no such module and the
-// step does nothing.
+// The MMU kernel module step of upper-memory start-up.
 #pragma once
 
 namespace platform {
 
-// True when the module is (or need not be) in place.
-bool LoadMmuModule();
+// Makes sure the MMU kernel module is loaded and its device opens; true on
+// success. On the handheld: "/sbin/modprobe mmuhack" when "/etc/open2x"
+// exists, else "/sbin/insmod mmuhack.o" when "/dev/mmuhack" does not open
+// (printing "On Open2X modprobing mmuhack.o" on the first path). The PC
+// board has no module to load: the step prints nothing and succeeds.
+bool EnsureMmuModule();
 
 }  // namespace platform

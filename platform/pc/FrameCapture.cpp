@@ -48,16 +48,15 @@ bool WritePngRows(FILE* file, png_bytep* rows, int width, int height) {
 
 }  // namespace
 
-bool ShouldCapture(const SimSettings& settings, uint64_t frame) {
+bool ShouldCapture(const SimSettings& settings, long frame) {
     if (settings.captureDir.empty()) return false;
-    if (settings.captureEvery > 0) return frame % static_cast<uint64_t>(settings.captureEvery) == 0;
-    return std::find(settings.captureList.begin(), settings.captureList.end(), static_cast<long>(frame)) !=
-           settings.captureList.end();
+    if (settings.captureEvery > 0) return frame % settings.captureEvery == 0;
+    return std::find(settings.captureList.begin(), settings.captureList.end(), frame) != settings.captureList.end();
 }
 
-std::string CaptureFileName(uint64_t frame) {
+std::string CaptureFileName(long frame) {
     char name[40];
-    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
     return name;
 }
 
@@ -83,7 +82,7 @@ bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, 
     return ok;
 }
 
-bool CaptureFrame(const std::string& folder, uint64_t frame, const uint16_t* pixels) {
+bool CaptureFrame(const std::string& folder, long frame, const uint16_t* pixels) {
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         ReportFailure(folder);
         return false;

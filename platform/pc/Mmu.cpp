@@ -1,8 +1,8 @@
-// The PC board has no MMU module: nothing to load.
+// The PC board needs no MMU module: its memory bank is ordinary memory.
 #include "platform/Mmu.h"
 
 namespace platform {
 
-bool LoadMmuModule() { return true; }
+bool EnsureMmuModule() { return true; }
 
 }  // namespace platform

@@ -12,11 +12,11 @@ namespace {
 
 constexpr uint32_t kFrameBytes = kShownWidth * kShownHeight * 2;
 
-uint64_t g_presented = 0;
+long g_presented = 0;
 
 }  // namespace
 
-uint64_t PresentedFrameCount() { return g_presented; }
+long PresentedFrameCount() { return g_presented; }
 
 void PresentBuffer(uint32_t physAddress) {
     ++g_presented;

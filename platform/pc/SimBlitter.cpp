@@ -98,10 +98,11 @@ uint16_t* Pixels(uint64_t address) {
     return reinterpret_cast<uint16_t*>(PhysMap(static_cast<uint32_t>(address), 2));
 }
 
+// The first row pixel by pixel, the others copied from it.
 void Fill(const Area& dst, uint16_t colour) {
-    for (uint64_t r = 0; r < dst.height; ++r) {
-        std::fill_n(Pixels(dst.start + r * dst.stride), dst.width, colour);
-    }
+    uint16_t* first = Pixels(dst.start);
+    std::fill_n(first, dst.width, colour);
+    for (uint64_t r = 1; r < dst.height; ++r) std::memmove(Pixels(dst.start + r * dst.stride), first, dst.width * 2);
 }
 
 void Copy(const Area& dst, const Area& src) {
@@ -110,14 +111,28 @@ void Copy(const Area& dst, const Area& src) {
     }
 }
 
+// Eight pixels at a time, then the rest one by one.
+using Pixels8 = uint16_t __attribute__((vector_size(16)));
+
+void CopyKeyedRow(uint16_t* d, const uint16_t* s, uint64_t width, uint16_t key) {
+    const Pixels8 keys = {key, key, key, key, key, key, key, key};
+    uint64_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        Pixels8 source, destination;
+        std::memcpy(&source, s + i, sizeof source);
+        std::memcpy(&destination, d + i, sizeof destination);
+        const Pixels8 transparent = reinterpret_cast<Pixels8>(source == keys);
+        destination = (destination & transparent) | (source & ~transparent);
+        std::memcpy(d + i, &destination, sizeof destination);
+    }
+    for (; i < width; ++i) {
+        if (s[i] != key) d[i] = s[i];
+    }
+}
+
 void CopyKeyed(const Area& dst, const Area& src, uint16_t key) {
     for (uint64_t r = 0; r < dst.height; ++r) {
-        uint16_t* d = Pixels(dst.start + r * dst.stride);
-        const uint16_t* s = Pixels(src.start + r * src.stride);
-        for (uint64_t i = 0; i < dst.width; ++i) {
-            const uint16_t p = s[i];
-            d[i] = p == key ? d[i] : p;
-        }
+        CopyKeyedRow(Pixels(dst.start + r * dst.stride), Pixels(src.start + r * src.stride), dst.width, key);
     }
 }
 

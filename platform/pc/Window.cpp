@@ -111,11 +111,14 @@ void SetWindowEventHandler(WindowEventHandler handler) { g_handler = handler; }
 
 void PumpWindowEvents() {
     if (!WindowAlive()) return;
+    SDL_PumpEvents();
+    // Without a handler a close request stays queued for whoever reads the
+    // window's state.
+    const Uint32 mask = g_handler ? SDL_ALLEVENTS : (SDL_ALLEVENTS & ~SDL_QUITMASK);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0) {
         if (event.type == SDL_VIDEOEXPOSE && g_lastFrame) Draw(g_lastFrame);
         if (g_handler) g_handler(event);
-        else if (event.type == SDL_QUIT) std::exit(0);
     }
 }
 

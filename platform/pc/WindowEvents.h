@@ -3,7 +3,8 @@
 // The window (SDL 1.2 video) exists only in window mode with a display. Its
 // keyboard, mouse and close events go to one registered handler; they are
 // fetched by PumpWindowEvents, which the display also calls after every shown
-// frame. Without a handler, a close request ends the process with exit(0).
+// frame. Without a handler the events are dropped, except a close request,
+// which stays in SDL's queue (SDL_PeepEvents with SDL_QUITMASK finds it).
 #pragma once
 
 union SDL_Event;

@@ -285,7 +285,7 @@ TEST_F(ScreenFixture, ReadPixelUsesTheScreenNotTheViewport) {
 TEST_F(ScreenFixture, FlipShowsTheDrawnFrameOnVerticalSync) {
     uint16_t* drawn = Back();
     uint16_t* shown = g_gp2xScreen.frontBuffer;
-    const uint64_t presented = platform::PresentedFrameCount();
+    const long presented = platform::PresentedFrameCount();
     g_gp2xScreen.SetAlpha(-50);
     g_gp2xScreen.Flip();
     EXPECT_EQ(ShownAddress(), kFrameBufferPhys1);

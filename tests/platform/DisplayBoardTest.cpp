@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Board.h"
+#include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
 #include "platform/SimSettings.h"
 #include "platform/pc/WindowEvents.h"
@@ -60,7 +61,7 @@ TEST(DisplayBoardTest, RealVerticalSyncPacesAt60Hz) {
 
 TEST(DisplayBoardTest, WritingTheHighHalfWordPresents) {
     UseSettings("virtual", "headless");
-    const uint64_t before = platform::PresentedFrameCount();
+    const long before = platform::PresentedFrameCount();
     SocWrite16(0x2912, 0x1000);
     EXPECT_EQ(platform::PresentedFrameCount(), before);
     SocWrite16(0x2914, 0x0338);
@@ -98,14 +99,36 @@ void CountUserEvents(const SDL_Event& event) {
     if (event.type == SDL_USEREVENT) ++g_userEvents;
 }
 
-TEST(DisplayBoardTest, WindowEventsReachTheRegisteredHandler) {
+// The window shows the buffer scaled by the setting.
+bool WindowShows(const uint16_t* frame, int scale) {
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    if (!surface || surface->w != 320 * scale || surface->h != 240 * scale) return false;
+    if (surface->format->BytesPerPixel != 4) return false;
+    for (int y = 0; y < 240 * scale; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                 y * surface->pitch);
+        for (int x = 0; x < 320 * scale; ++x) {
+            const uint16_t p = frame[(y / scale) * 320 + x / scale];
+            if (row[x] != SDL_MapRGB(surface->format, (p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(DisplayBoardTest, WindowShowsTheFrameAndPassesEventsOn) {
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("GP2X_SIM_SCALE", "3", 1);
             UseSettings("virtual", "window");
+            uint16_t* frame = reinterpret_cast<uint16_t*>(platform::PhysMap(0x3381000, 320 * 240 * 2));
+            for (int i = 0; i < 320 * 240; ++i) frame[i] = static_cast<uint16_t>(i * 97);
             SocWrite16(0x2912, 0x1000);
-            SocWrite16(0x2914, 0x0310);
+            SocWrite16(0x2914, 0x0338);
             if (!platform::WindowIsOpen()) std::exit(1);
+            if (!WindowShows(frame, 3)) std::exit(4);
             platform::SetWindowEventHandler(CountUserEvents);
             SDL_Event event = {};
             event.type = SDL_USEREVENT;
@@ -117,7 +140,7 @@ TEST(DisplayBoardTest, WindowEventsReachTheRegisteredHandler) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(DisplayBoardTest, CloseRequestWithoutAHandlerEndsTheProcess) {
+TEST(DisplayBoardTest, CloseRequestWithoutAHandlerStaysQueued) {
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -126,8 +149,13 @@ TEST(DisplayBoardTest, CloseRequestWithoutAHandlerEndsTheProcess) {
             SDL_Event event = {};
             event.type = SDL_QUIT;
             SDL_PushEvent(&event);
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
             platform::PumpWindowEvents();
-            std::exit(3);
+            SDL_Event left;
+            if (SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_QUITMASK) != 1) std::exit(1);
+            if (SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT)) != 0) std::exit(2);
+            std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -60,7 +60,7 @@ TEST_F(FrameCaptureTest, ShownFramesAreSavedAsPng) {
         for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = static_cast<uint16_t>((x * 204 + y * 273) ^ (x << 11));
 
     // Only the listed frame is saved; the folder is made when missing.
-    const uint64_t next = platform::PresentedFrameCount() + 1;
+    const long next = platform::PresentedFrameCount() + 1;
     Capture(folder, std::to_string(next + 1));
     Present(kBuffer);
     EXPECT_FALSE(testsupport::FileExists(folder + "/" + platform::CaptureFileName(next)));
@@ -68,7 +68,7 @@ TEST_F(FrameCaptureTest, ShownFramesAreSavedAsPng) {
     const std::string file = folder + "/" + platform::CaptureFileName(next + 1);
     ASSERT_TRUE(testsupport::FileExists(file));
     char expectedName[32];
-    std::snprintf(expectedName, sizeof expectedName, "frame-%06llu.png", static_cast<unsigned long long>(next + 1));
+    std::snprintf(expectedName, sizeof expectedName, "frame-%06ld.png", next + 1);
     EXPECT_EQ(platform::CaptureFileName(next + 1), expectedName);
 
     int width = 0, height = 0;
@@ -105,7 +105,7 @@ TEST_F(FrameCaptureTest, AnUnwritableFolderIsReportedOnce) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.File("plain"), "x");
     Capture(dir.File("plain") + "/frames", "all");
-    const uint64_t before = platform::PresentedFrameCount();
+    const long before = platform::PresentedFrameCount();
     ::testing::internal::CaptureStderr();
     Present(kBuffer);
     Present(kBuffer);

@@ -2,6 +2,7 @@
 #include "gfx2d/OpenGLRainbows.h"
 
 #include "core/FrameClock.h"
+#include "gfx2d/Gp2xScreen.h"
 
 OpenGLRainbows::OpenGLRainbows() = default;
 OpenGLRainbows::~OpenGLRainbows() = default;
@@ -11,6 +12,7 @@ int OpenGLRainbows::OpenVideo(void*, int32_t w, int32_t h, int32_t, int32_t fram
     width = w;
     height = h;
     fullScreen = 0;
+    g_gp2xScreen.Open(w, h, 0);
     nextFrameTime = ClockMilliseconds(clockOrigin);
     SetViewport(0, 0, 0, 0);
     ready = 1;
@@ -22,6 +24,8 @@ void OpenGLRainbows::SetFrameRate(int32_t framesPerSecond) {
 }
 
 double OpenGLRainbows::PresentFrame() {
+    g_gp2xScreen.Flip();
+    g_gp2xScreen.Clear();
     double start = ClockMilliseconds(clockOrigin);
     double now = start;
     while (!(now > nextFrameTime)) now = ClockMilliseconds(clockOrigin);

@@ -8,6 +8,7 @@
 #include "platform/DeviceFiles.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/TouchRawMapping.h"
+#include "platform/pc/WindowEvents.h"
 
 namespace platform {
 namespace {
@@ -65,7 +66,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SimDevice> MakeButtonDevice() { return std::make_unique<SimButtonDevice>(); }
+std::unique_ptr<SimDevice> MakeButtonDevice() {
+    // The window's keyboard, mouse and close events drive the buttons and the
+    // stylus from the moment the program opens its buttons.
+    SetWindowEventHandler(HandleWindowEvent);
+    return std::make_unique<SimButtonDevice>();
+}
 std::unique_ptr<SimDevice> MakeTouchDevice() { return std::make_unique<SimTouchDevice>(); }
 
 void InstallInputDevices() {

@@ -1,15 +1,42 @@
-// The PC board's SoC register file: remembers what is written.
+// The PC board's SoC register file: remembers what is written, with the
+// display's behaviours: the vertical-sync level in bit 4 of 0x1182, and the
+// display start address 0x2912/0x2914, a write of whose high half-word shows
+// the buffer at (0x2914 << 16) | 0x2912.
 #include <cstdint>
 
 #include "platform/Registers.h"
+#include "platform/pc/Presenter.h"
+#include "platform/pc/VerticalSync.h"
 
 namespace platform {
 namespace {
+
+constexpr uint32_t kPinLevels = 0x1182;
+constexpr uint16_t kVerticalSyncBit = 0x10;
+constexpr uint32_t kDisplayStartLow = 0x2912;
+constexpr uint32_t kDisplayStartHigh = 0x2914;
+
 uint16_t g_soc[0x10000 / 2];
+
+uint16_t& Reg(uint32_t offset) { return g_soc[(offset & 0xFFFF) >> 1]; }
+
+}  // namespace
+
+uint16_t SocRead16(uint32_t offset) {
+    offset &= 0xFFFE;
+    if (offset == kPinLevels) {
+        uint16_t v = static_cast<uint16_t>(Reg(offset) & ~kVerticalSyncBit);
+        return ReadVerticalSyncLevel() ? static_cast<uint16_t>(v | kVerticalSyncBit) : v;
+    }
+    return Reg(offset);
 }
 
-uint16_t SocRead16(uint32_t offset) { return g_soc[(offset & 0xFFFF) >> 1]; }
-
-void SocWrite16(uint32_t offset, uint16_t value) { g_soc[(offset & 0xFFFF) >> 1] = value; }
+void SocWrite16(uint32_t offset, uint16_t value) {
+    offset &= 0xFFFE;
+    Reg(offset) = value;
+    if (offset == kDisplayStartHigh) {
+        PresentBuffer((uint32_t{Reg(kDisplayStartHigh)} << 16) | Reg(kDisplayStartLow));
+    }
+}
 
 }  // namespace platform

@@ -116,9 +116,10 @@ TEST(LifeCycle, DemoStartsPresentsAndEndsTwiceWithoutLauncher) {
 }
 
 TEST(LifeCycle, ExitCombinationEndsAfterTheGivenNumberOfPresentedFrames) {
-    // Start-up presents two frames (its own and one frame command), so a
-    // limit of 6 leaves four frames to the program.
-    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"frames"}, Env("6"));
+    // The display shows its first frame when it opens and start-up presents
+    // two more (its own and one frame command), so a limit of 7 leaves four
+    // frames to the program.
+    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"frames"}, Env("7"));
     std::vector<std::string> lines = Lines(r.output);
     EXPECT_EQ(r.status, 0);
     for (int i = 1; i <= 4; ++i) EXPECT_GE(Find(lines, "frame " + std::to_string(i)), 0) << r.output;
@@ -127,7 +128,7 @@ TEST(LifeCycle, ExitCombinationEndsAfterTheGivenNumberOfPresentedFrames) {
 }
 
 TEST(LifeCycle, ExitCombinationDoesNothingWhileDisabled) {
-    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"combo-off"}, Env("2"));
+    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"combo-off"}, Env("3"));
     std::vector<std::string> lines = Lines(r.output);
     EXPECT_EQ(r.status, 0);
     ExpectInOrder(lines, {"Init OK", "frame 1", "frame 5", "combo on", "shutdown", "exit"}, r.output);
@@ -176,14 +177,14 @@ TEST(LifeCycle, ShutdownTwiceOnlyPrintsTheSecondTime) {
 }
 
 TEST(LifeCycle, ScreenModeStoresTheValuesAndPresentsFiveFrames) {
-    // Start-up's frame command is poll 1; the screen mode's five frames are
-    // polls 2 to 6.
-    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"screen-mode"}, Env("7"));
+    // The display counts its opening as frame 1 and start-up presents two
+    // more, so the screen mode's five frames poll at counts 3 to 7.
+    ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"screen-mode"}, Env("8"));
     std::vector<std::string> lines = Lines(r.output);
     EXPECT_GE(Find(lines, "settings 640 480 1"), 0) << r.output;
     EXPECT_EQ(Find(lines, "after extra frame"), -1) << r.output;
 
-    r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"screen-mode"}, Env("6"));
+    r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"screen-mode"}, Env("7"));
     EXPECT_EQ(Find(Lines(r.output), "settings 640 480 1"), -1) << r.output;
     EXPECT_EQ(r.status, 0);
 }
@@ -211,7 +212,7 @@ TEST(LifeCycle, StaticObjectsAreBuiltInTheirPlacesOrderAndDestroyedAfterTheEnd) 
     EXPECT_EQ(lines[0], "display built");
     EXPECT_EQ(lines[1], "game arrays built");
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{"exit", "game arrays gone", "display gone"}))
+              (std::vector<std::string>{"exit", "game arrays gone", "Cleaning up...display gone"}))
         << r.output;
     EXPECT_EQ(Count(lines, "exit"), 2);
 }

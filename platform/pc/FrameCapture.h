@@ -1,0 +1,21 @@
+// Headless capture: shown frames saved as PNG files ("frame-000123.png").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/SimSettings.h"
+
+namespace platform {
+
+// Whether frame number n (the first presented frame is 1) is to be saved.
+bool ShouldCapture(const SimSettings& settings, long frame);
+// Saves a shown frame into the folder (made when missing); a failure is
+// reported once on standard error and changes nothing else.
+bool CaptureFrame(const std::string& folder, long frame, const uint16_t* pixels);
+// The file name of a captured frame.
+std::string CaptureFileName(long frame);
+// Writes width x height RGB565 pixels as an 8-bit RGB PNG file.
+bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, int height);
+
+}  // namespace platform

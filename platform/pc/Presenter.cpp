@@ -1,0 +1,30 @@
+#include "platform/pc/Presenter.h"
+
+#include "platform/Board.h"
+#include "platform/PhysicalMemory.h"
+#include "platform/SimSettings.h"
+#include "platform/pc/FrameCapture.h"
+#include "platform/pc/ShownFrame.h"
+#include "platform/pc/Window.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kFrameBytes = kShownWidth * kShownHeight * 2;
+
+long g_presented = 0;
+
+}  // namespace
+
+long PresentedFrameCount() { return g_presented; }
+
+void PresentBuffer(uint32_t physAddress) {
+    ++g_presented;
+    const uint16_t* pixels = reinterpret_cast<const uint16_t*>(PhysMap(physAddress, kFrameBytes));
+    if (!pixels) return;
+    const SimSettings& settings = GetSimSettings();
+    if (settings.video == SimSettings::Video::Window) ShowInWindow(pixels);
+    if (ShouldCapture(settings, g_presented)) CaptureFrame(settings.captureDir, g_presented, pixels);
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#include "platform/pc/Window.h"
+
+#include <SDL/SDL.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/SimSettings.h"
+#include "platform/pc/ShownFrame.h"
+#include "platform/pc/WindowEvents.h"
+
+namespace platform {
+namespace {
+
+SDL_Surface* g_surface = nullptr;
+bool g_windowFailed = false;
+int g_scale = 1;
+// The frame last shown (a buffer of the board's memory bank, which stays).
+const uint16_t* g_lastFrame = nullptr;
+WindowEventHandler g_handler = nullptr;
+// The window's pixel value for every RGB565 value.
+uint32_t g_colourTable[65536];
+
+void GiveUp(const char* why) {
+    g_windowFailed = true;
+    std::fprintf(stderr, "display: no window (%s); running headless\n", why);
+}
+
+bool DisplayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (display && *display) || (driver && *driver);
+}
+
+bool OpenWindow() {
+    if (g_surface) return true;
+    if (g_windowFailed) return false;
+    if (!DisplayAvailable()) {
+        GiveUp("no display");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GiveUp(SDL_GetError());
+        return false;
+    }
+    g_scale = GetSimSettings().scale;
+    SDL_WM_SetCaption("GP2X", "GP2X");
+    g_surface = SDL_SetVideoMode(kShownWidth * g_scale, kShownHeight * g_scale, 32, SDL_SWSURFACE);
+    if (!g_surface || (g_surface->format->BytesPerPixel != 4 && g_surface->format->BytesPerPixel != 2)) {
+        g_surface = nullptr;
+        GiveUp(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    for (uint32_t p = 0; p < 65536; ++p) {
+        const uint16_t c = static_cast<uint16_t>(p);
+        g_colourTable[p] = SDL_MapRGB(g_surface->format, Red565(c), Green565(c), Blue565(c));
+    }
+    return true;
+}
+
+// The window is gone when someone shut the video library down.
+bool WindowAlive() {
+    if (!g_surface) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        g_surface = nullptr;
+        g_windowFailed = true;
+        return false;
+    }
+    return true;
+}
+
+template <typename Pixel>
+void ScaleRow(const uint16_t* source, uint8_t* destination) {
+    Pixel* d = reinterpret_cast<Pixel*>(destination);
+    for (int x = 0; x < kShownWidth; ++x) {
+        const Pixel v = static_cast<Pixel>(g_colourTable[source[x]]);
+        for (int s = 0; s < g_scale; ++s) *d++ = v;
+    }
+}
+
+void Draw(const uint16_t* pixels) {
+    if (SDL_MUSTLOCK(g_surface) && SDL_LockSurface(g_surface) != 0) return;
+    const int pitch = g_surface->pitch;
+    const int bytesPerPixel = g_surface->format->BytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(kShownWidth) * g_scale * bytesPerPixel;
+    uint8_t* base = static_cast<uint8_t*>(g_surface->pixels);
+    for (int y = 0; y < kShownHeight; ++y) {
+        uint8_t* row = base + static_cast<ptrdiff_t>(y) * g_scale * pitch;
+        const uint16_t* source = pixels + y * kShownWidth;
+        if (bytesPerPixel == 4) ScaleRow<uint32_t>(source, row);
+        else ScaleRow<uint16_t>(source, row);
+        for (int s = 1; s < g_scale; ++s) std::memcpy(row + static_cast<ptrdiff_t>(s) * pitch, row, rowBytes);
+    }
+    if (SDL_MUSTLOCK(g_surface)) SDL_UnlockSurface(g_surface);
+    SDL_UpdateRect(g_surface, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+void ShowInWindow(const uint16_t* pixels) {
+    if (!OpenWindow() || !WindowAlive()) return;
+    g_lastFrame = pixels;
+    Draw(pixels);
+    PumpWindowEvents();
+}
+
+void SetWindowEventHandler(WindowEventHandler handler) { g_handler = handler; }
+
+void PumpWindowEvents() {
+    if (!WindowAlive()) return;
+    SDL_PumpEvents();
+    // Without a handler a close request stays queued for whoever reads the
+    // window's state.
+    const Uint32 mask = g_handler ? SDL_ALLEVENTS : (SDL_ALLEVENTS & ~SDL_QUITMASK);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, mask) > 0) {
+        if (event.type == SDL_VIDEOEXPOSE && g_lastFrame) Draw(g_lastFrame);
+        if (g_handler) g_handler(event);
+    }
+}
+
+bool WindowIsOpen() { return WindowAlive(); }
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// Headless capture of the shown buffer as PNG files, read back.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Board.h"
+#include "platform/PhysicalMemory.h"
+#include "platform/Registers.h"
+#include "platform/SimSettings.h"
+#include "platform/pc/FrameCapture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using platform::SocWrite16;
+
+constexpr uint32_t kBuffer = 0x3101000;
+
+void Present(uint32_t phys) {
+    SocWrite16(0x2912, static_cast<uint16_t>(phys & 0xFFFF));
+    SocWrite16(0x2914, static_cast<uint16_t>(phys >> 16));
+}
+
+// Reads an image as 8-bit RGB; empty on failure.
+std::vector<uint8_t> ReadPng(const std::string& path, int* width, int* height) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    return pixels;
+}
+
+class FrameCaptureTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unsetenv("GP2X_SIM_CAPTURE");
+        unsetenv("GP2X_SIM_CAPTURE_FRAMES");
+        platform::ReloadSimSettings();
+    }
+    void Capture(const std::string& folder, const std::string& frames) {
+        setenv("GP2X_SIM_VIDEO", "headless", 1);
+        setenv("GP2X_SIM_CAPTURE", folder.c_str(), 1);
+        setenv("GP2X_SIM_CAPTURE_FRAMES", frames.c_str(), 1);
+        platform::ReloadSimSettings();
+    }
+};
+
+TEST_F(FrameCaptureTest, ShownFramesAreSavedAsPng) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.File("frames");
+    uint16_t* pixels = reinterpret_cast<uint16_t*>(platform::PhysMap(kBuffer, 320 * 240 * 2));
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) pixels[y * 320 + x] = static_cast<uint16_t>((x * 204 + y * 273) ^ (x << 11));
+
+    // Only the listed frame is saved; the folder is made when missing.
+    const long next = platform::PresentedFrameCount() + 1;
+    Capture(folder, std::to_string(next + 1));
+    Present(kBuffer);
+    EXPECT_FALSE(testsupport::FileExists(folder + "/" + platform::CaptureFileName(next)));
+    Present(kBuffer);
+    const std::string file = folder + "/" + platform::CaptureFileName(next + 1);
+    ASSERT_TRUE(testsupport::FileExists(file));
+    char expectedName[32];
+    std::snprintf(expectedName, sizeof expectedName, "frame-%06ld.png", next + 1);
+    EXPECT_EQ(platform::CaptureFileName(next + 1), expectedName);
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb = ReadPng(file, &width, &height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    for (int i = 0; i < 320 * 240; ++i) {
+        const uint16_t p = pixels[i];
+        ASSERT_EQ(rgb[3 * i], (p >> 11) << 3) << i;
+        ASSERT_EQ(rgb[3 * i + 1], ((p >> 5) & 63) << 2) << i;
+        ASSERT_EQ(rgb[3 * i + 2], (p & 31) << 3) << i;
+    }
+}
+
+TEST_F(FrameCaptureTest, WhichFramesAreSaved) {
+    platform::SimSettings s;
+    EXPECT_FALSE(platform::ShouldCapture(s, 1));  // no folder
+    s.captureDir = "/somewhere";
+    EXPECT_TRUE(platform::ShouldCapture(s, 1));
+    EXPECT_TRUE(platform::ShouldCapture(s, 2));
+    s.captureEvery = 3;
+    EXPECT_FALSE(platform::ShouldCapture(s, 1));
+    EXPECT_TRUE(platform::ShouldCapture(s, 3));
+    EXPECT_TRUE(platform::ShouldCapture(s, 6));
+    s.captureEvery = 0;
+    s.captureList = {2, 5};
+    EXPECT_FALSE(platform::ShouldCapture(s, 1));
+    EXPECT_TRUE(platform::ShouldCapture(s, 2));
+    EXPECT_TRUE(platform::ShouldCapture(s, 5));
+    EXPECT_FALSE(platform::ShouldCapture(s, 6));
+}
+
+TEST_F(FrameCaptureTest, AnUnwritableFolderIsReportedOnce) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("plain"), "x");
+    Capture(dir.File("plain") + "/frames", "all");
+    const long before = platform::PresentedFrameCount();
+    ::testing::internal::CaptureStderr();
+    Present(kBuffer);
+    Present(kBuffer);
+    std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::PresentedFrameCount(), before + 2);
+    size_t first = messages.find("capture: cannot write");
+    EXPECT_NE(first, std::string::npos) << messages;
+    EXPECT_EQ(messages.find("capture: cannot write", first + 1), std::string::npos) << messages;
+}
+
+}  // namespace

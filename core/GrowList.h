@@ -5,6 +5,7 @@
 // step above n. The owner frees the elements (Free or the destructor).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>

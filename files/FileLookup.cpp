@@ -40,7 +40,7 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
         LogBailOut();
         return 0;
     }
-    char found[1024];
+    char found[1024 + 256 + 2];
     bool match = false;
     while (dirent* entry = readdir(dir)) {
         if (strcasecmp(entry->d_name, name) != 0) continue;

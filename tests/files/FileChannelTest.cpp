@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstring>
@@ -214,6 +217,17 @@ const MisuseCase kMisuse[] = {
     {"huge byte run", [] { OpenIn("r.bin", "abc", 1); StringValue s; ReadChannelBytes(0, s, 1e15); }, 3},
     {"write to a read channel", [] { OpenIn("r.bin", "abc", 1); WriteChannelByte(0, 1); }, 3},
     {"read from a write channel", [] { OpenIn("w.bin", nullptr, 0); double v; ReadChannelByte(0, v); }, 3},
+    {"close of a file that could not be written",
+     [] {
+         // The writes fit the stream's buffer; the card is full when it is flushed.
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit = {16, 16};
+         setrlimit(RLIMIT_FSIZE, &limit);
+         OpenIn("w.bin", nullptr, 0);
+         WriteChannelString(0, StringValue("more than sixteen bytes of text"));
+         CloseChannel(0);
+     },
+     3},
 };
 
 TEST_F(FileChannelTest, MisuseEndsTheProgramWithItsCode) {

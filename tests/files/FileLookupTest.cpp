@@ -35,6 +35,7 @@ TEST_F(FileLookupTest, PathThatOpensIsTakenAsGivenWithoutLog) {
 }
 
 struct LookupCase {
+    const char* what;
     const char* stored;     // file to create (folders included)
     const char* requested;
     int found;
@@ -60,31 +61,32 @@ TEST_P(LookupTable, FindsAndLogs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookupTable,
     ::testing::Values(
-        LookupCase{"Data/card.png", "Data/Card.PNG", 1, "Data/card.png",
+        LookupCase{"CaseOfTheName", "Data/card.png", "Data/Card.PNG", 1, "Data/card.png",
                    {"fopen(\"Data/Card.PNG\", \"rb\") failed.",
                     "internal error: relative pathname and non-matching case sensitivity",
                     "can open(\"Data/card.png\") luckily"}},
-        LookupCase{"data/A.png", "./data/a.png", 1, "./data/A.png",
+        LookupCase{"FolderPartKept", "data/A.png", "./data/a.png", 1, "./data/A.png",
                    {"fopen(\"./data/a.png\", \"rb\") failed.",
                     "internal error: relative pathname and non-matching case sensitivity",
                     "can open(\"./data/A.png\") luckily"}},
-        LookupCase{"Data/a.png", "data/a.png", 0, nullptr,
+        LookupCase{"FolderCaseMatters", "Data/a.png", "data/a.png", 0, nullptr,
                    {"fopen(\"data/a.png\", \"rb\") failed.",
                     "internal error: relative pathname and non-matching case sensitivity",
                     "cannot read directory data - watch case sensitivity for directory names!",
                     "GetNoCaseName4Input - bailing out"}},
-        LookupCase{"Title.BMP", "title.bmp", 1, "Title.BMP",
+        LookupCase{"NameWithoutFolder", "Title.BMP", "title.bmp", 1, "Title.BMP",
                    {"fopen(\"title.bmp\", \"rb\") failed.", "can open(\"Title.BMP\") luckily"}},
-        LookupCase{"other.txt", "missing.txt", 0, nullptr,
+        LookupCase{"NoMatch", "other.txt", "missing.txt", 0, nullptr,
                    {"fopen(\"missing.txt\", \"rb\") failed.", "GetNoCaseName4Input - bailing out"}},
-        LookupCase{"other.txt", "/x-not-there.png", 0, nullptr,
+        LookupCase{"RootFolder", "other.txt", "/x-not-there.png", 0, nullptr,
                    {"fopen(\"/x-not-there.png\", \"rb\") failed.",
                     "internal error: relative pathname and non-matching case sensitivity",
                     "cannot read directory  - watch case sensitivity for directory names!",
                     "GetNoCaseName4Input - bailing out"}},
         // Backslashes are no separators: the whole text is the name.
-        LookupCase{"other.txt", "gfx\\a.png", 0, nullptr,
-                   {"fopen(\"gfx\\a.png\", \"rb\") failed.", "GetNoCaseName4Input - bailing out"}}));
+        LookupCase{"BackslashIsNoSeparator", "other.txt", "gfx\\a.png", 0, nullptr,
+                   {"fopen(\"gfx\\a.png\", \"rb\") failed.", "GetNoCaseName4Input - bailing out"}}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.what); });
 
 TEST_F(FileLookupTest, ResultMayBeTheInputBuffer) {
     WriteFile("Score.INI", "x");

@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+// The uncut path of the last lookup.
+char g_executablePath[PATH_MAX] = "./";
+}  // namespace
+
+const char* LastExecutablePath() { return g_executablePath; }
+
 StringValue FindExecutableDirectory() {
     std::puts("get pid");
     char link[64];
@@ -37,6 +44,7 @@ StringValue FindExecutableDirectoryFromLink(const char* linkPath) {
         }
         std::free(absolute);
     }
+    std::memcpy(g_executablePath, path, sizeof path);
     CutAtLastSeparator(path);
     return StringValue(path);
 }

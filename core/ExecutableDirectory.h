@@ -13,6 +13,10 @@ StringValue FindExecutableDirectory();
 // environment variable "_" made absolute, else to "./".
 StringValue FindExecutableDirectoryFromLink(const char* linkPath);
 
+// The executable's own path as the last lookup found it, before the cut
+// ("./" when it found nothing). Served archives are appended to it.
+const char* LastExecutablePath();
+
 // Cuts text at its last '/' or '\' after the first character (that
 // character and everything after it go); a text with no such separator
 // stays whole.

@@ -74,7 +74,10 @@ int InitEngine(void* platform, int, char*, int, const char* projectName) {
 
     g_musicResolver = new PathResolver();
     g_generalResolver = new PathResolver();
-    SetArchivePaths(directory, directory);
+    // The data archive, when there is one, is appended to the executable
+    // itself: both resolvers look for its trailer there.
+    StringValue executable(LastExecutablePath());
+    SetArchivePaths(executable, executable);
 
     ClearScreenAndBackground();
     StartFrameClock();

@@ -1,0 +1,232 @@
+#include "files/FileLookup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void LogBailOut() { std::printf("GetNoCaseName4Input - bailing out\n"); }
+
+// Steps 2 to 7 of the lookup: the directory of path is searched for an entry
+// equal to its last component ignoring case. With skipExact, an entry equal
+// to it exactly is passed over (the writer treats the file as already gone).
+int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
+    std::printf("fopen(\"%s\", \"rb\") failed.\n", path);
+    char directory[1024];
+    const char* name;
+    const char* slash = std::strrchr(path, '/');
+    if (slash != nullptr) {
+        std::printf("internal error: relative pathname and non-matching case sensitivity\n");
+        size_t n = static_cast<size_t>(slash - path);
+        std::memcpy(directory, path, n);
+        directory[n] = 0;
+        name = slash + 1;
+    } else {
+        std::strcpy(directory, ".");
+        name = path;
+    }
+    DIR* dir = opendir(directory);
+    if (dir == nullptr) {
+        std::printf("cannot read directory %s - watch case sensitivity for directory names!\n",
+                    directory);
+        LogBailOut();
+        return 0;
+    }
+    char found[1024 + 256 + 2];
+    bool match = false;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name) != 0) continue;
+        if (skipExact && std::strcmp(entry->d_name, name) == 0) continue;
+        if (slash != nullptr)
+            std::snprintf(found, sizeof found, "%s/%s", directory, entry->d_name);
+        else
+            std::snprintf(found, sizeof found, "%s", entry->d_name);
+        match = true;
+        break;
+    }
+    closedir(dir);
+    if (!match) {
+        LogBailOut();
+        return 0;
+    }
+    std::printf("can open(\"%s\") luckily\n", found);
+    std::strcpy(result, found);
+    return 1;
+}
+
+// A write in progress: the temporary file and where it goes when complete.
+struct PendingWrite {
+    int fd = -1;
+    bool failed = false;
+    bool abandoned = false;
+    char temporary[1100] = {};
+    char target[PATH_MAX + 1] = {};
+    char removeAfter[1024] = {};  // the exact-case file the new one replaces
+    FILE* stream = nullptr;
+    PendingWrite* next = nullptr;
+};
+
+// Open writes, so AbandonWriting can find the record of a stream. A plain
+// list head: nothing to destroy at exit, when the INI store still saves.
+PendingWrite* g_pendingWrites = nullptr;
+
+void Unlink(PendingWrite* w) {
+    for (PendingWrite** p = &g_pendingWrites; *p; p = &(*p)->next) {
+        if (*p == w) {
+            *p = w->next;
+            return;
+        }
+    }
+}
+
+ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
+    auto* w = static_cast<PendingWrite*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(w->fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            w->failed = true;
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int PendingSeekCall(void* cookie, off64_t* offset, int whence) {
+    auto* w = static_cast<PendingWrite*>(cookie);
+    off64_t r = lseek64(w->fd, *offset, whence);
+    if (r < 0) return -1;
+    *offset = r;
+    return 0;
+}
+
+int PendingCloseCall(void* cookie) {
+    auto* w = static_cast<PendingWrite*>(cookie);
+    int result = 0;
+    if (!w->abandoned && !w->failed && fsync(w->fd) != 0 && errno != EINVAL) w->failed = true;
+    if (close(w->fd) != 0) w->failed = true;
+    if (w->abandoned || w->failed) {
+        unlink(w->temporary);
+        if (w->failed) result = -1;
+    } else if (rename(w->temporary, w->target) != 0) {
+        unlink(w->temporary);
+        result = -1;
+    } else if (w->removeAfter[0] != 0) {
+        // A file of the exact name would otherwise hide the one just written
+        // from later lookups. On a file system that ignores case both names
+        // are one file, which stays.
+        struct stat a, b;
+        if (stat(w->removeAfter, &a) == 0 && stat(w->target, &b) == 0 &&
+            (a.st_dev != b.st_dev || a.st_ino != b.st_ino))
+            std::remove(w->removeAfter);
+    }
+    Unlink(w);
+    delete w;
+    return result;
+}
+
+// A stream writing to a fresh temporary file beside target; null when none
+// can be made.
+FILE* OpenReplacement(const char* target, const char* removeAfter) {
+    size_t length = std::strlen(target);
+    if (length == 0 || target[length - 1] == '/' || length > kMaxLookupPathLength) return nullptr;
+    auto* w = new PendingWrite;
+    // Writing through a link keeps the link and replaces what it points at.
+    struct stat st;
+    if (lstat(target, &st) == 0 && S_ISLNK(st.st_mode) && realpath(target, w->target) != nullptr) {
+    } else {
+        std::strcpy(w->target, target);
+    }
+    const char* slash = std::strrchr(w->target, '/');
+    int folderLength = slash ? static_cast<int>(slash - w->target + 1) : 0;
+    const char* base = w->target + folderLength;
+    int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.200s.XXXXXX", folderLength,
+                          w->target, base);
+    if (n <= 0 || n >= static_cast<int>(sizeof w->temporary)) {
+        delete w;
+        return nullptr;
+    }
+    w->fd = mkstemp(w->temporary);
+    if (w->fd < 0) {
+        delete w;
+        return nullptr;
+    }
+    // The permissions a new file made with fopen would get.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(w->fd, 0666 & ~mask);
+    if (removeAfter != nullptr) std::snprintf(w->removeAfter, sizeof w->removeAfter, "%s", removeAfter);
+    cookie_io_functions_t calls = {nullptr, PendingWriteCall, PendingSeekCall, PendingCloseCall};
+    FILE* stream = fopencookie(w, "wb", calls);
+    if (stream == nullptr) {
+        close(w->fd);
+        unlink(w->temporary);
+        delete w;
+        return nullptr;
+    }
+    w->stream = stream;
+    w->next = g_pendingWrites;
+    g_pendingWrites = w;
+    return stream;
+}
+
+}  // namespace
+
+int GetNoCaseName4Input(const char* path, char* result) {
+    if (std::strlen(path) > kMaxLookupPathLength) {
+        LogBailOut();
+        return 0;
+    }
+    char copy[1024];
+    std::strcpy(copy, path);
+    if (FILE* f = std::fopen(copy, "rb")) {
+        std::fclose(f);
+        std::strcpy(result, copy);
+        return 1;
+    }
+    return FindNameIgnoringCase(copy, result, false);
+}
+
+FILE* OpenForWriting(const char* path) {
+    // The old file stays until the new one is complete, so the lookup for a
+    // case variant passes over the file of exactly this name, as if it were
+    // already deleted.
+    char found[1024];
+    FILE* stream = nullptr;
+    bool haveVariant;
+    if (std::strlen(path) > kMaxLookupPathLength) {
+        LogBailOut();
+        haveVariant = false;
+    } else {
+        haveVariant = FindNameIgnoringCase(path, found, true) == 1;
+    }
+    if (haveVariant) stream = OpenReplacement(found, path);
+    if (stream == nullptr) {
+        stream = OpenReplacement(path, nullptr);
+        std::printf("ok, write mode - simply fopen now (%d)\n", stream ? 1 : 0);
+    }
+    if (stream == nullptr) {
+        stream = OpenReplacement(path, nullptr);
+        if (stream == nullptr) std::printf("can't write to file: %s\n", path);
+    }
+    return stream;
+}
+
+void AbandonWriting(FILE* stream) {
+    for (PendingWrite* w = g_pendingWrites; w; w = w->next) {
+        if (w->stream == stream) {
+            w->abandoned = true;
+            return;
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#include "platform/TempFolder.h"
+
+namespace platform {
+
+const char* ArchiveTempFolder() { return "/mnt/sd/"; }
+
+}  // namespace platform

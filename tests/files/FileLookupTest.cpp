@@ -1,0 +1,242 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "files/FileLookup.h"
+#include "files/FilesTestSupport.h"
+
+namespace {
+
+using filestest::CaptureLog;
+using testsupport::Lines;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+std::set<std::string> Listing(const std::string& folder = ".") {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
+    return names;
+}
+
+class FileLookupTest : public filestest::InTempDir {};
+
+TEST_F(FileLookupTest, PathThatOpensIsTakenAsGivenWithoutLog) {
+    WriteFile("a.png", "x");
+    char result[64] = "untouched";
+    int found = 0;
+    std::string log = CaptureLog([&] { found = GetNoCaseName4Input("a.png", result); });
+    EXPECT_EQ(found, 1);
+    EXPECT_STREQ(result, "a.png");
+    EXPECT_EQ(log, "");
+}
+
+struct LookupCase {
+    const char* what;
+    const char* stored;     // file to create (folders included)
+    const char* requested;
+    int found;
+    const char* result;     // expected result, or null when untouched
+    std::vector<std::string> log;
+};
+
+class LookupTable : public filestest::InTempDir, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupTable, FindsAndLogs) {
+    const LookupCase& c = GetParam();
+    std::filesystem::path stored(c.stored);
+    if (stored.has_parent_path()) std::filesystem::create_directories(stored.parent_path());
+    WriteFile(c.stored, "data");
+    char result[256] = "untouched";
+    int found = -1;
+    std::string log = CaptureLog([&] { found = GetNoCaseName4Input(c.requested, result); });
+    EXPECT_EQ(found, c.found);
+    EXPECT_STREQ(result, c.result ? c.result : "untouched");
+    EXPECT_EQ(Lines(log), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LookupTable,
+    ::testing::Values(
+        LookupCase{"CaseOfTheName", "Data/card.png", "Data/Card.PNG", 1, "Data/card.png",
+                   {"fopen(\"Data/Card.PNG\", \"rb\") failed.",
+                    "internal error: relative pathname and non-matching case sensitivity",
+                    "can open(\"Data/card.png\") luckily"}},
+        LookupCase{"FolderPartKept", "data/A.png", "./data/a.png", 1, "./data/A.png",
+                   {"fopen(\"./data/a.png\", \"rb\") failed.",
+                    "internal error: relative pathname and non-matching case sensitivity",
+                    "can open(\"./data/A.png\") luckily"}},
+        LookupCase{"FolderCaseMatters", "Data/a.png", "data/a.png", 0, nullptr,
+                   {"fopen(\"data/a.png\", \"rb\") failed.",
+                    "internal error: relative pathname and non-matching case sensitivity",
+                    "cannot read directory data - watch case sensitivity for directory names!",
+                    "GetNoCaseName4Input - bailing out"}},
+        LookupCase{"NameWithoutFolder", "Title.BMP", "title.bmp", 1, "Title.BMP",
+                   {"fopen(\"title.bmp\", \"rb\") failed.", "can open(\"Title.BMP\") luckily"}},
+        LookupCase{"NoMatch", "other.txt", "missing.txt", 0, nullptr,
+                   {"fopen(\"missing.txt\", \"rb\") failed.", "GetNoCaseName4Input - bailing out"}},
+        LookupCase{"RootFolder", "other.txt", "/x-not-there.png", 0, nullptr,
+                   {"fopen(\"/x-not-there.png\", \"rb\") failed.",
+                    "internal error: relative pathname and non-matching case sensitivity",
+                    "cannot read directory  - watch case sensitivity for directory names!",
+                    "GetNoCaseName4Input - bailing out"}},
+        // Backslashes are no separators: the whole text is the name.
+        LookupCase{"BackslashIsNoSeparator", "other.txt", "gfx\\a.png", 0, nullptr,
+                   {"fopen(\"gfx\\a.png\", \"rb\") failed.", "GetNoCaseName4Input - bailing out"}}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.what); });
+
+TEST_F(FileLookupTest, ResultMayBeTheInputBuffer) {
+    WriteFile("Score.INI", "x");
+    char buffer[32] = "score.ini";
+    EXPECT_EQ(GetNoCaseName4Input(buffer, buffer), 1);
+    EXPECT_STREQ(buffer, "Score.INI");
+}
+
+TEST_F(FileLookupTest, SeveralCaseVariantsGiveOneOfThem) {
+    WriteFile("a.txt", "1");
+    WriteFile("A.TXT", "2");
+    char result[16];
+    ASSERT_EQ(GetNoCaseName4Input("a.Txt", result), 1);
+    EXPECT_TRUE(std::string(result) == "a.txt" || std::string(result) == "A.TXT") << result;
+}
+
+TEST_F(FileLookupTest, LongPathsUpToTheLimitWorkAndLongerOnesAreRefused) {
+    // Five folders of 200 letters make a path of 1021 bytes with its name.
+    std::string folder = ".";
+    for (int i = 0; i < 5; ++i) folder += "/" + std::string(199, static_cast<char>('a' + i));
+    std::filesystem::create_directories(folder);
+    std::string name = std::string(kMaxLookupPathLength - folder.size() - 1, 'N');
+    std::string stored = folder + "/" + name;
+    ASSERT_EQ(stored.size(), kMaxLookupPathLength);
+    WriteFile(stored, "x");
+    std::string requested = folder + "/" + std::string(name.size(), 'n');
+    std::vector<char> result(requested.size() + 1);
+    int found = 0;
+    CaptureLog([&] { found = GetNoCaseName4Input(requested.c_str(), result.data()); });
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(std::string(result.data()), stored);
+
+    std::string tooLong = requested + "x";
+    std::string log = CaptureLog([&] { found = GetNoCaseName4Input(tooLong.c_str(), result.data()); });
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{"GetNoCaseName4Input - bailing out"});
+}
+
+class OpenForWritingTest : public filestest::InTempDir {};
+
+std::string WriteAll(const char* path, const std::string& content, std::string* log = nullptr) {
+    FILE* f = nullptr;
+    std::string out = CaptureLog([&] { f = OpenForWriting(path); });
+    if (log) *log = out;
+    if (f == nullptr) return "no stream";
+    bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    return std::fclose(f) == 0 && ok ? "ok" : "failed";
+}
+
+TEST_F(OpenForWritingTest, NewAndExistingFilesLogTheSameLines) {
+    const std::vector<std::string> expected = {"fopen(\"score.txt\", \"rb\") failed.",
+                                               "GetNoCaseName4Input - bailing out",
+                                               "ok, write mode - simply fopen now (1)"};
+    std::string log;
+    EXPECT_EQ(WriteAll("score.txt", "first", &log), "ok");
+    EXPECT_EQ(Lines(log), expected);
+    EXPECT_EQ(WriteAll("score.txt", "second", &log), "ok");
+    EXPECT_EQ(Lines(log), expected);
+    EXPECT_EQ(ReadFile("score.txt"), "second");
+    EXPECT_EQ(Listing(), std::set<std::string>{"score.txt"});
+}
+
+TEST_F(OpenForWritingTest, RewritesTheFileOfAnotherCase) {
+    WriteFile("SCORE.INI", "old old old");
+    std::string log;
+    EXPECT_EQ(WriteAll("score.ini", "new", &log), "ok");
+    EXPECT_EQ(Lines(log), (std::vector<std::string>{"fopen(\"score.ini\", \"rb\") failed.",
+                                                     "can open(\"SCORE.INI\") luckily"}));
+    EXPECT_EQ(ReadFile("SCORE.INI"), "new");
+    EXPECT_EQ(Listing(), std::set<std::string>{"SCORE.INI"});
+}
+
+TEST_F(OpenForWritingTest, ExactNameBesideAnotherCaseLeavesOneFile) {
+    // As when the exact name is deleted first: the other case is rewritten.
+    WriteFile("score.ini", "exact");
+    WriteFile("SCORE.INI", "variant");
+    EXPECT_EQ(WriteAll("score.ini", "new"), "ok");
+    EXPECT_EQ(Listing(), std::set<std::string>{"SCORE.INI"});
+    EXPECT_EQ(ReadFile("SCORE.INI"), "new");
+}
+
+TEST_F(OpenForWritingTest, OldFileStaysUntilTheNewOneIsClosed) {
+    WriteFile("hi.ini", "old");
+    FILE* f = nullptr;
+    CaptureLog([&] { f = OpenForWriting("hi.ini"); });
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fputs("new contents", f), 1);
+    ASSERT_EQ(std::fflush(f), 0);
+    EXPECT_EQ(ReadFile("hi.ini"), "old");
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(ReadFile("hi.ini"), "new contents");
+    EXPECT_EQ(Listing(), std::set<std::string>{"hi.ini"});
+}
+
+TEST_F(OpenForWritingTest, AbandonedWriteKeepsTheOldFile) {
+    WriteFile("keep.dat", "precious");
+    FILE* f = nullptr;
+    CaptureLog([&] { f = OpenForWriting("keep.dat"); });
+    ASSERT_NE(f, nullptr);
+    std::fputs("partial", f);
+    AbandonWriting(f);
+    std::fclose(f);
+    EXPECT_EQ(ReadFile("keep.dat"), "precious");
+    EXPECT_EQ(Listing(), std::set<std::string>{"keep.dat"});
+}
+
+TEST_F(OpenForWritingTest, UncreatableFileLogsAndGivesNoStream) {
+    std::string log;
+    EXPECT_EQ(WriteAll("nodir/x.txt", "x", &log), "no stream");
+    EXPECT_EQ(Lines(log), (std::vector<std::string>{
+                              "fopen(\"nodir/x.txt\", \"rb\") failed.",
+                              "internal error: relative pathname and non-matching case sensitivity",
+                              "cannot read directory nodir - watch case sensitivity for directory names!",
+                              "GetNoCaseName4Input - bailing out", "ok, write mode - simply fopen now (0)",
+                              "can't write to file: nodir/x.txt"}));
+    EXPECT_EQ(WriteAll("", "x"), "no stream");
+}
+
+void WriteBeyondTheLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FILE* f = OpenForWriting("big.dat");
+    std::string block(100000, 'z');
+    std::fwrite(block.data(), 1, block.size(), f);
+    int closed = std::fclose(f);
+    bool kept = ReadFile("big.dat") == "old contents" && Listing().size() == 1;
+    std::fprintf(stderr, "closed=%d kept=%d\n", closed, kept ? 1 : 0);
+    std::exit(0);
+}
+
+TEST_F(OpenForWritingTest, FailedWriteKeepsTheOldFileAndReportsAtClose) {
+    WriteFile("big.dat", "old contents");
+    // A file-size limit makes the writes fail as a full card would.
+    EXPECT_EXIT(WriteBeyondTheLimit(), ::testing::ExitedWithCode(0), "closed=-1 kept=1");
+}
+
+TEST_F(OpenForWritingTest, WritesThroughALinkAndGivesNewFilesTheUsualMode) {
+    WriteFile("real.txt", "old");
+    std::filesystem::create_symlink("real.txt", "link.txt");
+    EXPECT_EQ(WriteAll("link.txt", "new"), "ok");
+    EXPECT_TRUE(std::filesystem::is_symlink("link.txt"));
+    EXPECT_EQ(ReadFile("real.txt"), "new");
+
+    mode_t mask = umask(022);
+    EXPECT_EQ(WriteAll("fresh.txt", "x"), "ok");
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat("fresh.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+}  // namespace

@@ -26,7 +26,6 @@ bool WriteRows(png_structp png, png_infop info, FILE* f, const Bytes8& picture, 
     int type = channels == PngChannels::Rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                  type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
     png_write_info(png, info);
     const size_t n = channels == PngChannels::Rgba ? 4 : 3;
     packed.resize(static_cast<size_t>(picture.width) * picture.height * n);

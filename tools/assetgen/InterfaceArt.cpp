@@ -183,11 +183,21 @@ Image DrawDeckButton(bool joker) {
     big.shadow = true;
     big.shadowColour = c.textShadow;
     DrawTextCentred(img, joker ? "53" : "52", w / 2, 5, big);
-    TextStyle small;
-    small.top = small.bottom = MakeRgb(255, 246, 220);
-    small.shadow = true;
-    small.shadowColour = c.textShadow;
-    DrawTextCentred(img, joker ? "JOKER" : "CARTES", w / 2, 22, small);
+    if (joker) {
+        TextStyle small;
+        small.top = small.bottom = MakeRgb(255, 246, 220);
+        small.shadow = true;
+        small.shadowColour = c.textShadow;
+        DrawTextCentred(img, "JOKER", w / 2, 22, small);
+    } else {
+        // The plain deck: the four suits on small white tiles.
+        const Suit suits[4] = {Suit::Hearts, Suit::Spades, Suit::Diamonds, Suit::Clubs};
+        for (int i = 0; i < 4; ++i) {
+            double cx = 9.5 + i * 7.0;
+            FillShape(img, RoundRect(cx - 3.2, 21.5, cx + 3.2, 29.5, 1.2), MakeRgb(250, 246, 236));
+            FillShape(img, SuitSymbol(suits[i], cx, 25.5, 5.0, 5.5), SuitColour(suits[i]));
+        }
+    }
     return img;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/assetgen/PixelFont.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

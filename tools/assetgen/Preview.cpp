@@ -1,8 +1,10 @@
 #include "tools/assetgen/Preview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/PixelFont.h"
 #include "tools/assetgen/PngFile.h"

@@ -1,0 +1,63 @@
+#include "tools/assetgen/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+namespace assetgen {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+}  // namespace
+
+void Normalise(Sound& sound, float peak) {
+    float top = 0;
+    for (float s : sound.samples) top = std::max(top, std::fabs(s));
+    if (top <= 0) return;
+    float k = peak / top;
+    for (float& s : sound.samples) s *= k;
+}
+
+std::string WriteWav(const std::string& path, const Sound& sound) {
+    const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
+    Put32(out, 36 + dataBytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 1);  // mono
+    Put32(out, static_cast<uint32_t>(sound.rate));
+    Put32(out, static_cast<uint32_t>(sound.rate) * 2);  // bytes per second
+    Put16(out, 2);                                      // block align
+    Put16(out, 16);                                     // bits per sample
+    PutTag(out, "data");
+    Put32(out, dataBytes);
+    for (float s : sound.samples) {
+        long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+        Put16(out, static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xFFFF);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return "cannot open " + path + " for writing";
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) return "write error on " + path;
+    return {};
+}
+
+}  // namespace assetgen

@@ -33,7 +33,9 @@ struct ImageRect {
 };
 
 // The 16.16 sine and cosine that the rotation uses: a polynomial
-// approximation in single precision, angle in degrees.
+// approximation in single precision, angle in degrees. The angle is brought
+// into range by steps of 360 up to a magnitude of 2^24 and by the remainder
+// of 360 beyond; an angle that is not a number (or endless) counts as 0.
 int32_t RotoZoomSine(float angle);
 int32_t RotoZoomCosine(float angle);
 

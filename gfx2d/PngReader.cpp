@@ -26,6 +26,10 @@ PngReadState g_pngRead;
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// A libpng error goes back to the recovery point without a message: the
+// caller reports the failure as its result.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 void PngReadFromFile(png_structp png, png_bytep data, size_t length) {
@@ -46,7 +50,7 @@ int OpenPngRead(const char* path, int* width, int* height, size_t* rowBytes, int
     PngCloseRead();
     g_pngRead.stream = OpenImageFileForReading(path);
     if (!g_pngRead.stream) return 0;
-    g_pngRead.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    g_pngRead.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, IgnorePngWarning);
     if (g_pngRead.png) g_pngRead.info = png_create_info_struct(g_pngRead.png);
     if (!g_pngRead.png || !g_pngRead.info) {
         PngCloseRead();

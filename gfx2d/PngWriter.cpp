@@ -13,6 +13,10 @@ namespace {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+// A libpng error goes back to the recovery point without a message: the
+// result 0 reports it.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 }  // namespace
 
 void PngWriteToFile(png_structp png, png_bytep data, size_t length) {
@@ -25,7 +29,7 @@ void PngFlushFile(png_structp) {}
 
 int SavePngRgba(const char* path, const uint8_t* pixels, int width, int height) {
     if (!pixels || !ImageSizeAllowed(width, height)) return 0;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, IgnorePngWarning);
     if (!png) return 0;
     png_infop info = png_create_info_struct(png);
     if (!info) {

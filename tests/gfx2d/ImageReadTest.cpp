@@ -417,6 +417,8 @@ TEST_F(PngFiles, HostileFilesFailCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(c.bytes);
+        // libpng's complaints stay quiet: the result reports the failure.
+        ::testing::internal::CaptureStderr();
         // The damage is found where expected: in the header, or while the
         // rows are read, after OpenPngRead has returned.
         int width = 0, height = 0, channels = 0;
@@ -436,6 +438,7 @@ TEST_F(PngFiles, HostileFilesFailCleanly) {
         EXPECT_TRUE(imagetest::SamePicture(picture, Expected("grey8.png"))) << "picture kept";
         EXPECT_EQ(LoadImageFile(picture, path.c_str(), kNoKeyColour), 0);
         EXPECT_EQ(picture.width(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     }
     // A later read is not disturbed by the failures before it.
     RgbaImage picture;

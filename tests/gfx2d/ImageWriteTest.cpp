@@ -187,9 +187,10 @@ TEST_F(ImageWriting, RefusedPicturesWriteNothing) {
     EXPECT_EQ(SaveBmp24(nowhere.c_str(), pixels.data(), 4, 4, 4, true, nullptr), 0);
 }
 
-// A write that fails part way (here: the file-size limit) reports 0,
-// leaves no partial file behind and keeps the file it was to replace. Run
-// in a child process, which lowers its own limit.
+// A write that fails part way (here: the file-size limit) reports 0
+// without a word on standard error, leaves no partial file behind and keeps
+// the file it was to replace. Run in a child process, which lowers its own
+// limit.
 TEST_F(ImageWriting, FailedWritesLeaveNoPartialFileAndKeepTheOldOne) {
     const std::vector<uint8_t> noise = [] {
         std::vector<uint8_t> p(256 * 256 * 4);
@@ -218,7 +219,7 @@ TEST_F(ImageWriting, FailedWritesLeaveNoPartialFileAndKeepTheOldOne) {
             SaveBmp24(bmp.c_str(), noise.data(), 256, 256, 256, true, nullptr) == 0 && ReadFile(bmp) == "old picture";
         std::exit(pngRefused && bmpRefused && smallWritten && oldPngKept && oldBmpKept ? 0 : 1);
     };
-    EXPECT_EXIT(writeUnderLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(writeUnderLimit(), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

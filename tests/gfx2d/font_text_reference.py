@@ -34,12 +34,12 @@ from PIL import Image
 WIDTH, HEIGHT = 320, 240
 
 
-def load_font(spec):
-    if spec.startswith("raw:"):
-        _, w, h, path = spec.split(":", 3)
+def load_font(source):
+    if source.startswith("raw:"):
+        _, w, h, path = source.split(":", 3)
         with open(path, "rb") as f:
             return Image.frombytes("RGBA", (int(w), int(h)), f.read())
-    im = Image.open(spec)
+    im = Image.open(source)
     if im.mode in ("RGBA", "LA", "PA") or "transparency" in im.info:
         return im.convert("RGBA")
     rgb = im.convert("RGB")
@@ -94,8 +94,8 @@ def make(w, h, out_path):
     im.save(out_path)
 
 
-def render(font_spec, base, out_path, lines):
-    glyphs, cw, ch = cut_glyphs(load_font(font_spec))
+def render(font_source, base, out_path, lines):
+    glyphs, cw, ch = cut_glyphs(load_font(font_source))
     screen = [[base] * WIDTH for _ in range(HEIGHT)]
     for line in lines:
         xs, ys, text_hex = line.split(",")

@@ -540,13 +540,9 @@ int Surface16::SaveBmp(const char* path) const {
         std::printf("can't open out file %s\n", path);
         return 0;
     }
-    bool written = std::fwrite(header, 1, sizeof header, stream) == sizeof header &&
-                   std::fwrite(data.get(), 1, dataBytes, stream) == dataBytes;
-    if (std::fclose(stream) != 0) written = false;
-    if (!written) {
-        // A partly written file is removed rather than left as a picture.
-        RemoveWrittenImageFile(path);
-        return 0;
-    }
-    return 1;
+    const bool written = std::fwrite(header, 1, sizeof header, stream) == sizeof header &&
+                         std::fwrite(data.get(), 1, dataBytes, stream) == dataBytes &&
+                         std::fflush(stream) == 0;
+    // A partly written picture is dropped; an earlier file stays as it was.
+    return FinishImageFile(stream, written) ? 1 : 0;
 }

@@ -1,7 +1,13 @@
 // The language's input waits: busy polls of the devices.
 //
-// They read the devices directly and present no frames. Each ends the
-// program when the exit combination is held (while it is enabled).
+// They read the devices directly and present no frames. WaitForInputChange
+// ends the program when the exit combination is held (while it is enabled);
+// the others go through it while they wait.
+//
+// WaitForKey and WaitForMouseButton wait for a person. On the PC board the
+// headless input script moves on with presented frames only, so there they
+// end only when the input they wait for is already there in the frame in
+// which they start (a held key, or a stylus that is lifted and then down).
 #pragma once
 
 // Returns as soon as any input differs from rest (a key down, the pointer

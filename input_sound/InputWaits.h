@@ -5,9 +5,10 @@
 // the others go through it while they wait.
 //
 // WaitForKey and WaitForMouseButton wait for a person. On the PC board the
-// headless input script moves on with presented frames only, so there they
-// end only when the input they wait for is already there in the frame in
-// which they start (a held key, or a stylus that is lifted and then down).
+// headless input script moves on with presented frames only: there
+// WaitForKey ends only when a key that types a character is held (or was
+// pressed and not yet read) in the frame in which it starts, and
+// WaitForMouseButton, which needs a release and then a press, does not end.
 #pragma once
 
 // Returns as soon as any input differs from rest (a key down, the pointer

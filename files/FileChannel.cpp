@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ExitWriteBack.h"
+#include "core/NumberConversion.h"
 #include "core/NumberText.h"
 #include "core/RuntimeError.h"
 #include "core/StringValue.h"
@@ -21,9 +22,9 @@ struct ChannelsAtExit {
 } g_channelsAtExit;
 
 FileChannel& CheckedChannel(double channel) {
-    // NaN fails the test as well.
-    if (!(channel >= 0.0 && channel < kChannelCount)) RaiseRuntimeError(kErrorChannelOrAlloc);
-    return g_fileChannels[static_cast<int>(channel)];
+    // The range test comes first, then the truncation (which makes NaN 0).
+    if (channel >= kChannelCount || channel < 0.0) RaiseRuntimeError(kErrorChannelOrAlloc);
+    return g_fileChannels[NumberToInt(channel)];
 }
 
 // Unsigned truncation toward zero, saturating at 2^32 - 1.

@@ -9,6 +9,7 @@
 #include "core/NumberConversion.h"
 #include "core/NumberText.h"
 #include "core/RuntimeError.h"
+#include "core/StaticOrder.h"
 #include "core/StringValue.h"
 #include "files/FileLookup.h"
 
@@ -19,7 +20,7 @@ namespace {
 // Closes every channel when the process exits normally.
 struct ChannelsAtExit {
     ~ChannelsAtExit() { CloseAllChannels(); }
-} g_channelsAtExit;
+} g_channelsAtExit GP2X_STATIC_ORDER(kStaticOrderFileChannels);
 
 FileChannel& CheckedChannel(double channel) {
     // The range test comes first, then the truncation (which makes NaN 0).

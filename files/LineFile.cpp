@@ -7,12 +7,13 @@
 #include "core/NumberConversion.h"
 #include "core/NumberText.h"
 #include "core/RuntimeError.h"
+#include "core/StaticOrder.h"
 #include "core/StringValue.h"
 #include "files/FileChannel.h"
 #include "files/FileLookup.h"
 #include "files/PathResolver.h"
 
-LineFile g_lineFile;
+LineFile g_lineFile GP2X_STATIC_ORDER(kStaticOrderLineFiles);
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/ExecutableDirectory.h"
 #include "core/ExitWriteBack.h"
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "core/ProjectSettings.h"
 #include "core/RuntimeError.h"
 #include "core/StringValue.h"
@@ -36,10 +36,10 @@ void EndSequence() {
 
     if (g_projectSettings.debugReport) {
         std::puts("-End On Line");
-        std::printf("%d\n", TruncateToInt32(g_runtimeError.errorCode));
-        std::printf("%d\n", TruncateToInt32(g_runtimeError.errorLine - 1));
-        std::printf("%d\n", TruncateToInt32(g_runtimeError.currentLine));
-        std::printf("%d\n", TruncateToInt32(g_runtimeError.debugPosition));
+        std::printf("%d\n", NumberToInt(g_runtimeError.errorCode));
+        std::printf("%d\n", NumberToInt(g_runtimeError.errorLine - 1));
+        std::printf("%d\n", NumberToInt(g_runtimeError.currentLine));
+        std::printf("%d\n", NumberToInt(g_runtimeError.debugPosition));
     }
 
     StringValue directory = FindExecutableDirectory();

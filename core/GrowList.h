@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -37,6 +38,13 @@ struct GrowList {
 
     void Append(const T& x) {
         if (count == INT32_MAX) throw std::bad_alloc();
+        if (std::less_equal<const T*>()(data, &x) && std::less<const T*>()(&x, data + count)) {
+            // x is an element of this list, which the growth may release.
+            T copy;
+            copy = x;
+            Append(copy);
+            return;
+        }
         Reserve(count + 1);
         data[count] = x;
         ++count;

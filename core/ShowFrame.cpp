@@ -1,7 +1,7 @@
 // The frame command and the commands built on it.
 #include "core/Engine.h"
 #include "core/FrameClock.h"
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "core/ProjectSettings.h"
 #include "core/RuntimeError.h"
 #include "core/Services.h"
@@ -44,9 +44,9 @@ void ShowFrame() {
 }
 
 void SetScreenMode(double width, double height, double fullScreen) {
-    g_projectSettings.screenWidth = TruncateToInt32(width);
-    g_projectSettings.screenHeight = TruncateToInt32(height);
-    g_projectSettings.fullScreen = TruncateToInt32(fullScreen);
+    g_projectSettings.screenWidth = NumberToInt(width);
+    g_projectSettings.screenHeight = NumberToInt(height);
+    g_projectSettings.fullScreen = NumberToInt(fullScreen);
     g_screen->ChangeScreenMode(g_projectSettings.screenWidth, g_projectSettings.screenHeight, 0,
                                g_projectSettings.fullScreen);
     for (int i = 0; i < 5; ++i) ShowFrame();

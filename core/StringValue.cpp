@@ -73,9 +73,10 @@ void StringValue::Reserve(uint32_t n) {
         fresh[0] = 0;
     } else {
         // The old text up to and including its first zero byte, bounded by
-        // the old buffer.
+        // the old buffer; a buffer without one is copied whole (the new one
+        // is larger) and terminated.
         const void* end = std::memchr(data, 0, capacity);
-        size_t n0 = end ? static_cast<size_t>(static_cast<const char*>(end) - data) : capacity - 1;
+        size_t n0 = end ? static_cast<size_t>(static_cast<const char*>(end) - data) : capacity;
         std::memcpy(fresh, data, n0);
         fresh[n0] = 0;
         delete[] data;

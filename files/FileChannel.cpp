@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "core/ExitWriteBack.h"
+#include "core/NumberConversion.h"
 #include "core/NumberText.h"
 #include "core/RuntimeError.h"
+#include "core/StaticOrder.h"
 #include "core/StringValue.h"
 #include "files/FileLookup.h"
 
@@ -18,12 +20,12 @@ namespace {
 // Closes every channel when the process exits normally.
 struct ChannelsAtExit {
     ~ChannelsAtExit() { CloseAllChannels(); }
-} g_channelsAtExit;
+} g_channelsAtExit GP2X_STATIC_ORDER(kStaticOrderFileChannels);
 
 FileChannel& CheckedChannel(double channel) {
-    // NaN fails the test as well.
-    if (!(channel >= 0.0 && channel < kChannelCount)) RaiseRuntimeError(kErrorChannelOrAlloc);
-    return g_fileChannels[static_cast<int>(channel)];
+    // The range test comes first, then the truncation (which makes NaN 0).
+    if (channel >= kChannelCount || channel < 0.0) RaiseRuntimeError(kErrorChannelOrAlloc);
+    return g_fileChannels[NumberToInt(channel)];
 }
 
 // Unsigned truncation toward zero, saturating at 2^32 - 1.

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "core/ExitWriteBack.h"
+#include "core/StaticOrder.h"
 #include "files/FileChannel.h"
 #include "files/FileLookup.h"
 #include "files/PathResolver.h"
 
-IniStore g_iniStore;
+IniStore g_iniStore GP2X_STATIC_ORDER(kStaticOrderIniStore);
 
 namespace {
 

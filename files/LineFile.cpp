@@ -4,19 +4,18 @@
 #include <cstring>
 
 #include "core/ExitWriteBack.h"
+#include "core/NumberConversion.h"
 #include "core/NumberText.h"
 #include "core/RuntimeError.h"
+#include "core/StaticOrder.h"
 #include "core/StringValue.h"
 #include "files/FileChannel.h"
 #include "files/FileLookup.h"
 #include "files/PathResolver.h"
 
-LineFile g_lineFile;
+LineFile g_lineFile GP2X_STATIC_ORDER(kStaticOrderLineFiles);
 
 namespace {
-
-// Indexes are truncated toward zero first; NaN is out of range.
-bool IndexInRange(double index) { return index > -1.0 && index < kLineFileLines; }
 
 // Reads one physical line into a slot: at most 1023 bytes are kept and the
 // rest of a longer line is dropped, so slot n is always line n of the file.
@@ -125,7 +124,7 @@ double GetFileLine(const char* file, int index, StringValue& variable) {
 }
 
 double GetFileLine(const StringValue& file, double index, StringValue& variable) {
-    return GetFileLine(file.CStr(), IndexInRange(index) ? static_cast<int>(index) : -1, variable);
+    return GetFileLine(file.CStr(), NumberToInt(index), variable);
 }
 
 double GetFileLineNumber(const StringValue& file, double index, double& variable) {
@@ -145,7 +144,7 @@ void PutFileLine(const char* file, int index, const StringValue& text) {
 }
 
 void PutFileLine(const StringValue& file, double index, const StringValue& text) {
-    PutFileLine(file.CStr(), IndexInRange(index) ? static_cast<int>(index) : -1, text);
+    PutFileLine(file.CStr(), NumberToInt(index), text);
 }
 
 void PutFileLineNumber(const StringValue& file, double index, double value) {

@@ -1,6 +1,6 @@
 #include "gfx2d/FontCommands.h"
 
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "core/Services.h"
 #include "files/PathResolver.h"
 #include "gfx2d/OpenGLRainbows.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kResolvedNameBufferSize = 1024;
 
 int32_t ClampFontNumber(double n) {
-    const int32_t f = TruncateToInt32(n);
+    const int32_t f = NumberToInt(n);
     if (f >= kFontSlotCount - 1) return kFontSlotCount - 1;
     if (f <= 0) return 0;
     return f;

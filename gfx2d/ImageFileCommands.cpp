@@ -1,6 +1,6 @@
 #include "gfx2d/ImageFileCommands.h"
 
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "core/Services.h"
 #include "gfx2d/OpenGLRainbows.h"
 
@@ -11,5 +11,5 @@ double SaveScreen(const StringValue& name) {
 
 double SaveSprite(const StringValue& name, double n) {
     if (!g_screen) return 0.0;
-    return g_screen->SaveSprite(TruncateToInt32(n), name.CStr());
+    return g_screen->SaveSprite(NumberToInt(n), name.CStr());
 }

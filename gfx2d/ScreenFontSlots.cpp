@@ -1,5 +1,5 @@
 // The screen object's font slots: loading a font file and printing text.
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "gfx2d/OpenGLRainbows.h"
 
 int OpenGLRainbows::LoadFont(int32_t f, const char* path) {
@@ -9,5 +9,5 @@ int OpenGLRainbows::LoadFont(int32_t f, const char* path) {
 
 void OpenGLRainbows::PrintText(int32_t f, const char* text, float x, float y) {
     if (!IsFontSlot(f)) return;
-    fonts[f].Print(text ? text : "", TruncateToInt32(x), TruncateToInt32(y));
+    fonts[f].Print(text ? text : "", NumberToInt(x), NumberToInt(y));
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/NumberConversion.h"
 #include "core/StringValue.h"
-#include "input_sound/NumberToInt.h"
 
 Mix_Music* g_currentMusic = nullptr;
 double g_lastMusicVolume = -1.0;

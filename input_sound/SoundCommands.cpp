@@ -1,6 +1,6 @@
 #include "input_sound/SoundCommands.h"
 
-#include "input_sound/NumberToInt.h"
+#include "core/NumberConversion.h"
 #include "input_sound/SoundDevice.h"
 #include "input_sound/SoundSlot.h"
 

@@ -1,7 +1,7 @@
 #include "scene3d/TextureMode.h"
 
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 
 int32_t g_textureMode = 0;
 
-void SetTextureMode(double mode) { g_textureMode = TruncateToInt32(mode); }
+void SetTextureMode(double mode) { g_textureMode = NumberToInt(mode); }

@@ -62,4 +62,18 @@ TEST(GrowList, ClassElementsSurviveGrowth) {
     for (int n = 0; n < 700; ++n) ASSERT_STREQ(list[n].CStr(), std::to_string(n).c_str());
 }
 
+TEST(GrowList, AppendingOneOfItsOwnElementsAcrossAGrowth) {
+    // Each append at a full capacity releases the storage its argument lies in.
+    GrowList<StringValue> strings(4, 4);
+    strings.Append(StringValue("first"));
+    for (int n = 1; n < 9; ++n) strings.Append(strings[n - 1]);
+    EXPECT_EQ(strings.capacity, 12);
+    for (int n = 0; n < 9; ++n) ASSERT_STREQ(strings[n].CStr(), "first") << n;
+
+    GrowList<int> numbers(4, 4);
+    numbers.Append(7);
+    for (int n = 1; n < 9; ++n) numbers.Append(numbers[0]);
+    for (int n = 0; n < 9; ++n) ASSERT_EQ(numbers[n], 7) << n;
+}
+
 }  // namespace

@@ -217,6 +217,24 @@ TEST(LifeCycle, StaticObjectsAreBuiltInTheirPlacesOrderAndDestroyedAfterTheEnd) 
     EXPECT_EQ(Count(lines, "exit"), 2);
 }
 
+TEST(LifeCycle, TheStoresAreWrittenBackByTheirStaticObjectsInTheirPlaces) {
+    ProgramCopy copy;
+    ProcessResult r = RunProcess(copy.Program(), {"stores"}, Env());
+    std::vector<std::string> lines = Lines(r.output);
+    // After the game's arrays and before the display: the INI store first,
+    // then the line table (the file channels lie between them).
+    int arrays = Find(lines, "game arrays gone");
+    ASSERT_GE(arrays, 0) << r.output;
+    ExpectInOrder(std::vector<std::string>(lines.begin() + arrays, lines.end()),
+                  {"fopen(\"ini.txt\", \"rb\") failed.", "fopen(\"lines.txt\", \"rb\") failed.",
+                   "Cleaning up...display gone"},
+                  r.output);
+    EXPECT_EQ(testsupport::ReadFile(copy.Dir() + "/ini.txt"), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(testsupport::ReadFile(copy.Dir() + "/lines.txt"), "line\r\n");
+    EXPECT_EQ(testsupport::ReadFile(copy.Dir() + "/channel.txt"), "channel\r\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(LifeCycle, ExecuteProgramFailureEndsAsEnd) {
     ProcessResult r = RunProcess(GP2X_LIFECYCLE_PROGRAM_PATH, {"exec", "/nonexistent/program"}, Env());
     std::vector<std::string> lines = Lines(r.output);

@@ -97,6 +97,11 @@ TEST(StringValue, GetBufferAndRecount) {
     std::memset(s.Data(), 'z', s.Capacity());
     s.RecountLength();
     EXPECT_EQ(s.Length(), s.Capacity());
+    // A growth step keeps every byte of a buffer without a terminator.
+    s += "!";
+    EXPECT_EQ(s.Capacity(), 1024u);
+    EXPECT_EQ(s.Length(), 513u);
+    EXPECT_EQ(std::string(s.CStr()), std::string(512, 'z') + "!");
 }
 
 TEST(StringValue, SelfAppendAndSelfAssign) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include "core/StringValue.h"
@@ -45,6 +46,9 @@ TEST_F(LineFileTest, ReadsLinesByIndex) {
     EXPECT_EQ(g_runtimeError.errorCode, 7);
     EXPECT_EQ(Get("three.txt", -1), "NO_DATA (7)");
     EXPECT_EQ(Get("three.txt", -0.5), "one (0)");  // truncated to 0
+    g_runtimeError.errorCode = 0;
+    EXPECT_EQ(Get("three.txt", std::nan("")), "one (0)");  // a NaN index is 0
+    EXPECT_EQ(g_runtimeError.errorCode, 0);
 }
 
 TEST_F(LineFileTest, TrailingControlBytesAndNumbers) {
@@ -107,6 +111,10 @@ TEST_F(LineFileTest, BadIndexesRecordErrorSevenAndSelectNothing) {
         EXPECT_EQ(g_runtimeError.errorCode, 7) << index;
         EXPECT_EQ(g_lineFile.name, "a.txt");
     }
+    g_runtimeError.errorCode = 0;
+    Put("a.txt", std::nan(""), "put at 0");
+    EXPECT_EQ(g_runtimeError.errorCode, 0);
+    EXPECT_EQ(Get("a.txt", 0), "put at 0 (0)");
     CaptureLog([] { PutFileLineNumber(StringValue("other.txt"), 300, 1.5); });
     EXPECT_EQ(g_lineFile.name, "a.txt");
     CaptureLog([] { PutFileLineNumber(StringValue("num.txt"), 1, 0.5); });

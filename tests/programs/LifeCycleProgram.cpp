@@ -14,6 +14,9 @@
 #include "core/StaticOrder.h"
 #include "core/StringValue.h"
 #include "core/TimerCommands.h"
+#include "files/FileChannel.h"
+#include "files/IniStore.h"
+#include "files/LineFile.h"
 
 namespace {
 
@@ -107,6 +110,17 @@ void WriteBackMarker() {
     }
     if (scenario == "write-back") {
         RegisterWriteBack(WriteBackMarker);
+        EndNormally();
+    }
+    if (scenario == "stores") {
+        // A changed INI store and line table, and a channel left open: all
+        // three are settled by the static destructors at exit.
+        OpenIniFile(StringValue("ini.txt"));
+        PutIniValue(StringValue("S"), StringValue("k"), StringValue("v"));
+        PutFileLine(StringValue("lines.txt"), 0.0, StringValue("line"));
+        OpenChannel(2, StringValue("channel.txt"), 0);
+        WriteChannelLine(2, StringValue("channel"));
+        std::puts("stores changed");
         EndNormally();
     }
     if (scenario == "exit") {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "core/Services.h"
 #include "gfx2d/CommandNumbers.h"
 #include "gfx2d/Gp2xScreen.h"
@@ -17,7 +17,7 @@ void ApplyAlphaMode(float a) {
         return;
     }
     // a x 255 truncated and taken as 16 bits: large values wrap.
-    const int16_t s = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(TruncateToInt32(a * 255.0f))));
+    const int16_t s = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(NumberToInt(a * 255.0f))));
     if (a < 0.0f) g_gp2xScreen.SetAlpha(s < -1 ? s : static_cast<int16_t>(-1));
     else g_gp2xScreen.SetAlpha(s > 1 ? s : static_cast<int16_t>(1));
     const float magnitude = std::fabs(a);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "gfx2d/AnimFrameCell.h"
 #include "gfx2d/Colour565.h"
 #include "gfx2d/Gp2xScreen.h"
@@ -24,7 +24,7 @@ int32_t ClampToInt32(int64_t v) {
 void OpenGLRainbows::DrawSprite(int32_t n, float x, float y) {
     if (!IsSpriteSlot(n)) return;
     const Surface16& sprite = sprites[n];
-    sprite.Draw(TruncateToInt32(x), TruncateToInt32(y), 0, 0, sprite.width, sprite.height);
+    sprite.Draw(NumberToInt(x), NumberToInt(y), 0, 0, sprite.width, sprite.height);
 }
 
 void OpenGLRainbows::DrawSpriteStretched(int32_t n, float x, float y, float w, float h) {
@@ -32,7 +32,7 @@ void OpenGLRainbows::DrawSpriteStretched(int32_t n, float x, float y, float w, f
     // The far corner is summed in single precision, then truncated.
     const float x1 = x + w;
     const float y1 = y + h;
-    sprites[n].DrawStretched(TruncateToInt32(x), TruncateToInt32(y), TruncateToInt32(x1), TruncateToInt32(y1));
+    sprites[n].DrawStretched(NumberToInt(x), NumberToInt(y), NumberToInt(x1), NumberToInt(y1));
 }
 
 void OpenGLRainbows::DrawSpriteRotoZoom(int32_t n, float x, float y, float angle, float zoom) {
@@ -44,18 +44,18 @@ void OpenGLRainbows::DrawSpriteRotoZoom(int32_t n, float x, float y, float angle
 
     if (zoom == 1.0f) {
         // Centred where the unrotated sprite's centre would be.
-        const int64_t left = int64_t{TruncateToInt32(x)} - (rotated.width - sprite.width) / 2;
-        const int64_t top = int64_t{TruncateToInt32(y)} - (rotated.height - sprite.height) / 2;
+        const int64_t left = int64_t{NumberToInt(x)} - (rotated.width - sprite.width) / 2;
+        const int64_t top = int64_t{NumberToInt(y)} - (rotated.height - sprite.height) / 2;
         rotated.Draw(ClampToInt32(left), ClampToInt32(top), 0, 0, rotated.width, rotated.height);
         return;
     }
     // Stretched about the unzoomed sprite's centre.
     const float zw = std::fabs(zoom * static_cast<float>(rotated.width));
     const float zh = std::fabs(zoom * static_cast<float>(rotated.height));
-    const int32_t x0 = TruncateToInt32((zw - static_cast<float>(sprite.width)) * -0.5f + x);
-    const int32_t y0 = TruncateToInt32((zh - static_cast<float>(sprite.height)) * -0.5f + y);
-    const int64_t x1 = int64_t{x0} + TruncateToInt32(zw);
-    const int64_t y1 = int64_t{y0} + TruncateToInt32(zh);
+    const int32_t x0 = NumberToInt((zw - static_cast<float>(sprite.width)) * -0.5f + x);
+    const int32_t y0 = NumberToInt((zh - static_cast<float>(sprite.height)) * -0.5f + y);
+    const int64_t x1 = int64_t{x0} + NumberToInt(zw);
+    const int64_t y1 = int64_t{y0} + NumberToInt(zh);
     rotated.DrawStretched(x0, y0, ClampToInt32(x1), ClampToInt32(y1));
 }
 
@@ -79,7 +79,7 @@ void OpenGLRainbows::DrawAnimFrame(int32_t n, int32_t frame, float x, float y) {
     if (cell.sourceY > INT32_MAX - frameHeight) return;
     const int32_t sx = static_cast<int32_t>(cell.sourceX);
     const int32_t sy = static_cast<int32_t>(cell.sourceY);
-    sprites[n].Draw(TruncateToInt32(x), TruncateToInt32(y), sx, sy, sx + frameWidth, sy + frameHeight);
+    sprites[n].Draw(NumberToInt(x), NumberToInt(y), sx, sy, sx + frameWidth, sy + frameHeight);
 }
 
 int OpenGLRainbows::GrabSprite(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -106,7 +106,7 @@ void OpenGLRainbows::DrawRect(float x, float y, float w, float h, int32_t colour
         y = y + h + 1;
         h = -h;
     }
-    g_gp2xScreen.FillRect(TruncateToInt32(x), TruncateToInt32(y), TruncateToInt32(w), TruncateToInt32(h),
+    g_gp2xScreen.FillRect(NumberToInt(x), NumberToInt(y), NumberToInt(w), NumberToInt(h),
                           ColourTo565(colour));
 }
 
@@ -114,14 +114,14 @@ void OpenGLRainbows::SetPixel(float x, float y, int32_t colour) {
     Gp2xScreen& display = g_gp2xScreen;
     if (!display.IsOpen()) return;
     // Clipped to the screen, not to the viewport.
-    const int64_t px = int64_t{TruncateToInt32(x)} + display.viewportX;
-    const int64_t py = int64_t{TruncateToInt32(y)} + display.viewportY;
+    const int64_t px = int64_t{NumberToInt(x)} + display.viewportX;
+    const int64_t py = int64_t{NumberToInt(y)} + display.viewportY;
     if (px < 0 || px >= display.width || py < 0 || py >= display.height) return;
     display.pixelWriter(display.backBuffer + py * display.width + px, ColourTo565(colour));
 }
 
 void OpenGLRainbows::DrawLine(float x1, float y1, float x2, float y2, int32_t colour) {
-    g_gp2xScreen.DrawLine(TruncateToInt32(x1), TruncateToInt32(y1), TruncateToInt32(x2), TruncateToInt32(y2),
+    g_gp2xScreen.DrawLine(NumberToInt(x1), NumberToInt(y1), NumberToInt(x2), NumberToInt(y2),
                           ColourTo565(colour));
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Services.h"
 #include "input_sound/Gp2xInput.h"
-#include "input_sound/NumberToInt.h"
+#include "core/NumberConversion.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/Services.h"
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/KeyMap.h"
-#include "input_sound/NumberToInt.h"
+#include "core/NumberConversion.h"
 
 double IsKeyDown(double code) {
     g_input->Poll();

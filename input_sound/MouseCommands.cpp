@@ -3,7 +3,7 @@
 #include "core/Services.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "input_sound/Gp2xInput.h"
-#include "input_sound/NumberToInt.h"
+#include "core/NumberConversion.h"
 
 void GetMouseState(double& x, double& y, double& b1, double& b2) {
     MouseState state;

@@ -5,7 +5,7 @@
 #include "gfx2d/FontCommands.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "input_sound/Gp2xInput.h"
-#include "input_sound/NumberToInt.h"
+#include "core/NumberConversion.h"
 
 namespace {
 

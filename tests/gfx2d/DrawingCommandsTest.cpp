@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DrawingFixture.h"
-#include "core/NumberConvert.h"
+#include "core/NumberConversion.h"
 #include "gfx2d/AlphaCommands.h"
 #include "gfx2d/AnimFrameCommands.h"
 #include "gfx2d/BackgroundCommands.h"
@@ -193,7 +193,7 @@ TEST_F(DrawingFixture, SlotNumbersOutOfRangeAreIgnored) {
         {"AnimFramesCollide first", [](double n) { return AnimFramesCollide(n, 0, 1, 1, 65535, 0, 0, 0); }},
         {"AnimFramesCollide second", [](double n) { return AnimFramesCollide(0, 0, 0, 0, n, 0, 1, 1); }},
         {"GrabSprite", none([](double n) { GrabSprite(n, 0, 0, 4, 4); })},
-        {"GetSpriteTextureWord", [](double n) { return GetSpriteTextureWord(TruncateToInt32(n)); }},
+        {"GetSpriteTextureWord", [](double n) { return GetSpriteTextureWord(NumberToInt(n)); }},
         {"GetSpriteSize",
          [](double n) {
              double w = -1, h = -1;

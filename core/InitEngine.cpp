@@ -11,6 +11,7 @@
 #include "core/RuntimeOption.h"
 #include "core/Services.h"
 #include "files/PathResolver.h"
+#include "gfx2d/FontCommands.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "gfx2d/ScreenCommands.h"
 #include "input_sound/Gp2xInput.h"

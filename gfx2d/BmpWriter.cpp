@@ -67,12 +67,8 @@ int SaveBmp24(const char* path, const uint8_t* pixels, int width, int height, in
 
     FILE* stream = OpenImageFileForWriting(path);
     if (!stream) return 0;
-    bool written = std::fwrite(headers, 1, sizeof headers, stream) == sizeof headers &&
-                   std::fwrite(data.get(), 1, dataBytes, stream) == dataBytes;
-    if (std::fclose(stream) != 0) written = false;
-    if (!written) {
-        RemoveWrittenImageFile(path);
-        return 0;
-    }
-    return 1;
+    const bool written = std::fwrite(headers, 1, sizeof headers, stream) == sizeof headers &&
+                         std::fwrite(data.get(), 1, dataBytes, stream) == dataBytes &&
+                         std::fflush(stream) == 0;
+    return FinishImageFile(stream, written) ? 1 : 0;
 }

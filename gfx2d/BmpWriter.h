@@ -22,7 +22,8 @@ inline constexpr BgrColour kBmpKeyPixel{128, 0, 255};
 // (B, G, R) whose rows are rowPixels pixels long: the first height rows,
 // the first of them the picture's top when topDown is true, its bottom
 // otherwise. Pixels equal to *key (when key is given) are written as
-// kBmpKeyPixel. Every write is checked: on a failure the partial file is
-// deleted. Sizes outside the image-size cap write nothing. 1 written, 0 not.
+// kBmpKeyPixel. Every write is checked: on a failure what was written is
+// dropped and an earlier file of that name stays as it was. Sizes outside
+// the image-size cap write nothing. 1 written, 0 not.
 int SaveBmp24(const char* path, const uint8_t* pixels, int width, int height, int rowPixels, bool topDown,
               const BgrColour* key);

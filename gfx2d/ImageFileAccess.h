@@ -3,7 +3,8 @@
 // Reading goes through the case-insensitive lookup (a name that does not
 // open is matched against its directory ignoring case); writing goes
 // through the runtime's open-for-writing sequence, which rewrites a file
-// that exists under the same name in another case.
+// that exists under the same name in another case and replaces the old
+// file only once the new one is complete.
 #pragma once
 
 #include <cstdio>
@@ -14,8 +15,10 @@ inline constexpr int kImageNameBufferSize = 1024;
 // Opens an image file for reading ("rb"); no stream when there is no such
 // file or the name is too long for the lookup.
 FILE* OpenImageFileForReading(const char* path);
-// Opens an image file for writing ("wb"), replacing any earlier file.
+// Opens an image file for writing ("wb"). What is written replaces the
+// earlier file only when FinishImageFile completes it.
 FILE* OpenImageFileForWriting(const char* path);
-// Deletes the file that OpenImageFileForWriting (path) created, after its
-// stream has been closed: used to drop a partly written picture.
-void RemoveWrittenImageFile(const char* path);
+// Closes a stream from OpenImageFileForWriting. complete false (a write or
+// an encoder step failed) drops what was written and leaves any earlier
+// file of that name as it was. True when the file was written whole.
+bool FinishImageFile(FILE* stream, bool complete);

@@ -39,8 +39,7 @@ int SavePngRgba(const char* path, const uint8_t* pixels, int width, int height) 
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(stream);
-        RemoveWrittenImageFile(path);
+        FinishImageFile(stream, false);
         return 0;
     }
     png_set_write_fn(png, stream, PngWriteToFile, PngFlushFile);
@@ -54,10 +53,6 @@ int SavePngRgba(const char* path, const uint8_t* pixels, int width, int height) 
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
 
-    const bool written = std::ferror(stream) == 0;
-    if (std::fclose(stream) != 0 || !written) {
-        RemoveWrittenImageFile(path);
-        return 0;
-    }
-    return 1;
+    const bool written = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    return FinishImageFile(stream, written) ? 1 : 0;
 }

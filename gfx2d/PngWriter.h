@@ -10,8 +10,9 @@
 // interlaced). pixels holds 4 bytes a pixel in the order B, G, R, A, rows
 // top-down, width x 4 bytes a row. libpng's structures are created before
 // the file is touched; a failure after the file was opened (a libpng error
-// or a failed write) deletes the partial file. Sizes outside the
-// image-size cap write nothing. 1 written, 0 not.
+// or a failed write) drops what was written and leaves an earlier file of
+// that name as it was. Sizes outside the image-size cap write nothing.
+// 1 written, 0 not.
 int SavePngRgba(const char* path, const uint8_t* pixels, int width, int height);
 
 // The write and flush callbacks handed to libpng. A short write raises a

@@ -187,10 +187,10 @@ TEST_F(ImageWriting, RefusedPicturesWriteNothing) {
     EXPECT_EQ(SaveBmp24(nowhere.c_str(), pixels.data(), 4, 4, 4, true, nullptr), 0);
 }
 
-// A write that fails part way (here: the file-size limit) reports 0 and
-// leaves no partial file behind. Run in a child process, which lowers its
-// own limit.
-TEST_F(ImageWriting, FailedWritesRemoveThePartialFile) {
+// A write that fails part way (here: the file-size limit) reports 0,
+// leaves no partial file behind and keeps the file it was to replace. Run
+// in a child process, which lowers its own limit.
+TEST_F(ImageWriting, FailedWritesLeaveNoPartialFileAndKeepTheOldOne) {
     const std::vector<uint8_t> noise = [] {
         std::vector<uint8_t> p(256 * 256 * 4);
         uint32_t x = 12345;
@@ -210,7 +210,13 @@ TEST_F(ImageWriting, FailedWritesRemoveThePartialFile) {
         const bool bmpRefused =
             SaveBmp24(bmp.c_str(), noise.data(), 256, 256, 256, true, nullptr) == 0 && !FileExists(bmp);
         const bool smallWritten = SavePngRgba(png.c_str(), noise.data(), 4, 4) == 1 && FileExists(png);
-        std::exit(pngRefused && bmpRefused && smallWritten ? 0 : 1);
+        // The player's earlier pictures survive a failed replacement.
+        const std::string before = ReadFile(png);
+        const bool oldPngKept = SavePngRgba(png.c_str(), noise.data(), 256, 256) == 0 && ReadFile(png) == before;
+        testsupport::WriteFile(bmp, "old picture");
+        const bool oldBmpKept =
+            SaveBmp24(bmp.c_str(), noise.data(), 256, 256, 256, true, nullptr) == 0 && ReadFile(bmp) == "old picture";
+        std::exit(pngRefused && bmpRefused && smallWritten && oldPngKept && oldBmpKept ? 0 : 1);
     };
     EXPECT_EXIT(writeUnderLimit(), ::testing::ExitedWithCode(0), "");
 }

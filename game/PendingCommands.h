@@ -1,7 +1,7 @@
 // Stand-in until the real service lands.
 // Declarations of the runtime commands the game calls whose services are
-// being finished now: sprites and drawing, fonts and text, keys and the
-// pointer, and sound and music loaded by name. Arguments are the language's
+// being finished now: sprites and drawing, keys and the pointer, and sound
+// and music loaded by name. Arguments are the language's
 // numbers; names are resolved in place, so they are passed by reference.
 #pragma once
 
@@ -14,11 +14,6 @@ void DrawSprite(double n, double x, double y);
 void DrawSpriteRotated(double n, double x, double y, double angle);
 double SpritesCollide(double na, double x1, double y1, double nb, double x2, double y2);
 void DrawRect(double x, double y, double w, double h, double colour);
-
-// Fonts and text.
-void SetFont(double n);
-void LoadFont(StringValue& name, double n);
-void PrintText(const StringValue& text, double x, double y);
 
 // Keys and pointer.
 double IsKeyDown(double code);

@@ -8,5 +8,6 @@
 #include "core/StringValue.h"
 #include "core/TimerCommands.h"
 #include "game/PendingCommands.h"
+#include "gfx2d/FontCommands.h"
 #include "input_sound/Music.h"
 #include "input_sound/SoundCommands.h"

@@ -36,7 +36,7 @@ constexpr double kBlinkBoxWidth = 200, kBlinkBoxHeight = 9;
 
 void Print(const char* text, double x, double y) { PrintText(StringValue(text), x, y); }
 
-void PrintNumber(double width, double value, double x, double y) { PrintText(FormatFixed(width, 0, value), x, y); }
+void PrintFixed(double width, double value, double x, double y) { PrintText(FormatFixed(width, 0, value), x, y); }
 
 void DrawCards() {
     for (int k = 1; k <= 5; ++k) {
@@ -54,7 +54,7 @@ void DrawPayTable(double e3, double ed) {
         const PayLine& line = kPayLines[k];
         Print(line.label, kPayLabelX, line.y);
         SetFont(kNumberFont);
-        PrintNumber(5, Gains[k], kPayGainX, line.y);
+        PrintFixed(5, Gains[k], kPayGainX, line.y);
         SetFont(kLabelFont);
         if (BlinkBoxShown(k, e3, ed)) {
             DrawRect(kPayLabelX, line.boxY, kBlinkBoxWidth, kBlinkBoxHeight, 0);
@@ -95,12 +95,12 @@ double Affiche() {
     if (Credit > 0 && GameState == 2) {
         DrawSprite(kDealButtonSprite, kDealButtonX, kDealButtonY);
         Print("MISE", 8, 215);
-        PrintNumber(3, Bet, 50, 215);
+        PrintFixed(3, Bet, 50, 215);
         if (BetCanGoDown()) DrawSprite(kBetMinusSprite, kBetMinusX, kBetMinusY);
         if (BetCanGoUp()) DrawSprite(kBetPlusSprite, kBetPlusX, kBetPlusY);
     }
     Print("SCORE", 225, 215);
-    PrintNumber(5, Credit, 260, 215);
+    PrintFixed(5, Credit, 260, 215);
 
     const double e3 = GetElapsedMs() - DrawTime;
     const double ed = GetElapsedMs() - DealTime;
@@ -138,7 +138,7 @@ void PrintStatistic(const char* label, double x, double y, double value, double 
     SetFont(kStatisticsFont);
     if (labelShown) Print(label, x, y);
     SetFont(kNumberFont);
-    PrintNumber(5, value, valueX, y);
+    PrintFixed(5, value, valueX, y);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@
 //                              AnimFramesCollide, GrabSprite, GrabBackground,
 //                              DrawRect, SetPixel, DrawLine, GetPixel; the
 //                              2D polygons BindSpriteTexture, StartPolygon,
-//                              AddPolygonVertex, EndPolygon.
+//                              AddPolygonVertex, EndPolygon; the frame
+//                              quads DrawAnimFrameRotoZoom,
+//                              DrawAnimFrameStretched.
 //   image-file and font code   LoadSprite, LoadBackground, SaveSprite,
 //                              SaveScreen, WriteImageFile, ProbeKeyColour,
 //                              FreeAllSprites, LoadBuiltinFont.
@@ -173,6 +175,10 @@ public:
     void StartPolygon(int32_t n);
     void AddPolygonVertex(int32_t x, int32_t y, float tx, float ty, int32_t colour);
     void EndPolygon();
+    // Animation frame k of sprite n as one textured quad through the GL
+    // front end: rotated and zoomed about the frame's centre, or stretched.
+    void DrawAnimFrameRotoZoom(int32_t n, int32_t frame, float x, float y, float angle, float zoom);
+    void DrawAnimFrameStretched(int32_t n, int32_t frame, float x, float y, float width, float height);
 
     SpriteInfo* spriteInfo;  // kSpriteSlotCount records
     float alphaFactor;

@@ -1,0 +1,5 @@
+#include "gfx2d/VertexArraySink.h"
+
+void DiscardVertexArray(int32_t, int32_t, const float*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+VertexArraySink g_vertexArraySink = DiscardVertexArray;

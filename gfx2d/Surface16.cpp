@@ -57,7 +57,8 @@ inline bool OpaqueAt(const Surface16& image, int64_t u, int64_t v) {
 int32_t RotoZoomSine(float angle) { return ApproximateSine(angle); }
 
 int32_t RotoZoomCosine(float angle) {
-    if (std::isnan(angle)) angle = 0.0f;
+    // An angle that is not a number, or endless, counts as 0.
+    if (!std::isfinite(angle)) angle = 0.0f;
     return ApproximateSine(angle + 90.0f);
 }
 
@@ -275,7 +276,6 @@ void Surface16::RotoZoom(float angle, Surface16& dest) const {
     dest.height = static_cast<int32_t>(side);
     dest.key = key;
 
-    if (std::isnan(angle)) angle = 0.0f;
     const int64_t s = RotoZoomSine(angle);
     const int64_t c = RotoZoomCosine(angle);
     const int64_t half = side >> 1;

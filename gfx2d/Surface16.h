@@ -11,7 +11,12 @@
 //
 // Sizes: no image is built with a side above 32767 pixels or with more
 // pixels than the image-size cap (gfx2d/ImageLimits.h); such requests leave
-// the image empty.
+// the image empty. Positions, clips and sizes are worked out in 64 bits, so
+// numbers near the integer limits clip like any others.
+//
+// An image can have a size but no pixels: a grab that lies wholly outside
+// the viewport. Such an image draws nothing, collides with nothing, rotates
+// and copies to an empty image and is not saved.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +38,9 @@ struct ImageRect {
 };
 
 // The 16.16 sine and cosine that the rotation uses: a polynomial
-// approximation in single precision, angle in degrees.
+// approximation in single precision, angle in degrees. The angle is brought
+// into range by steps of 360 up to a magnitude of 2^24 and by the remainder
+// of 360 beyond; an angle that is not a number (or endless) counts as 0.
 int32_t RotoZoomSine(float angle);
 int32_t RotoZoomCosine(float angle);
 
@@ -57,6 +64,8 @@ public:
     void MakePlaceholder();
 
     // Draws [sx0, sx1) x [sy0, sy1) with its corner at viewport point (x, y).
+    // Parts of the rectangle beyond the image (a negative corner included)
+    // draw nothing.
     void Draw(int32_t x, int32_t y, int32_t sx0, int32_t sy0, int32_t sx1, int32_t sy1) const;
     // Draws the whole image stretched over the rectangle between two corners.
     void DrawStretched(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
@@ -68,6 +77,11 @@ public:
     void RotoZoom(float angle, Surface16& dest) const;
 
     // Pixel-exact collision of this image at (x, y) with other at (ox, oy).
+    // Two images without key pixels collide wherever their boxes meet (an
+    // empty 0 x 0 image included); otherwise a point collides where both
+    // pixels differ from their image's key. Points outside an image's
+    // pixels (source rectangles reaching beyond the picture) count as
+    // transparent for that image.
     int Collides(int32_t x, int32_t y, const Surface16& other, int32_t ox, int32_t oy) const;
     // The same for two source rectangles (animation frames).
     int CollidesPart(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h, const Surface16& other,
@@ -82,7 +96,7 @@ public:
     void GrabScreen();
     // Makes the image a deep copy of other.
     void CopyFrom(const Surface16& other);
-    // Transposes the image.
+    // Transposes the image; the row flags are rebuilt for the new rows.
     void Rotate90();
     // Writes the image as a 24-bit BMP file; 1, or 0 when no file opens.
     int SaveBmp(const char* path) const;

@@ -1,0 +1,160 @@
+// The screen object's sprite and background slots loaded from BMP and PNG
+// files made by PIL, against PIL's own reading of the same files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ImageTestSupport.h"
+#include "ScreenObjectFixture.h"
+#include "gfx2d/Colour565.h"
+#include "gfx2d/RgbaImage.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using imagetest::RawPicture;
+
+class ScreenImageLoading : public ScreenObjectFixture {
+protected:
+    void SetUp() override {
+        ScreenObjectFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(imagetest::RunHelper("sprite_fixtures.py", {dir_.Path()}));
+    }
+
+    std::string Path(const char* name) { return dir_.File(name); }
+
+    // The image a loader must build: PIL's pixels, transparent where the
+    // file's alpha is 0 or (when the key applies to the file) where the
+    // colour is the key colour.
+    ::testing::AssertionResult Matches(const Surface16& image, const char* file, int32_t keyColour,
+                                       bool keyApplies) {
+        const RawPicture pil = imagetest::DecodeWithPil(Path(file), dir_.File("pil.rgba"));
+        if (image.width != pil.width || image.height != pil.height) {
+            return ::testing::AssertionFailure() << "size " << image.width << "x" << image.height;
+        }
+        const uint16_t key = ColourTo565(keyColour);
+        bool anyKey = false;
+        for (int y = 0; y < pil.height; ++y) {
+            bool rowKey = false;
+            for (int x = 0; x < pil.width; ++x) {
+                const auto* p = reinterpret_cast<const uint8_t*>(&pil.rgba[(static_cast<size_t>(y) * pil.width + x) * 4]);
+                const bool transparent =
+                    p[3] == 0 || (keyApplies && MatchesKeyColour(p[0], p[1], p[2], keyColour));
+                const uint16_t want = transparent
+                                          ? key
+                                          : static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
+                rowKey |= transparent;
+                const uint16_t got = image.pixels[y * image.width + x];
+                if (got != want) {
+                    return ::testing::AssertionFailure()
+                           << "pixel (" << x << ", " << y << ") is " << got << ", expected " << want;
+                }
+            }
+            if (image.rowFlags[y] != rowKey) return ::testing::AssertionFailure() << "row flag " << y;
+            anyKey |= rowKey;
+        }
+        if (image.hasKey != anyKey) return ::testing::AssertionFailure() << "has key " << int(image.hasKey);
+        if (image.key != (anyKey ? key : kNoKeyPixelsKey)) return ::testing::AssertionFailure() << "key " << image.key;
+        return ::testing::AssertionSuccess();
+    }
+
+    void ExpectEmptySprite(int32_t n, int16_t frameWidth = 0, int16_t frameHeight = 0) {
+        const SpriteInfo& info = Screen().spriteInfo[n];
+        EXPECT_FALSE(Screen().sprites[n].HasPixels());
+        EXPECT_EQ(Screen().sprites[n].width, 0);
+        EXPECT_EQ(info.storedWidth, -1);
+        EXPECT_EQ(info.storedHeight, -1);
+        EXPECT_EQ(info.visibleWidth, 0);
+        EXPECT_EQ(info.visibleHeight, 0);
+        EXPECT_EQ(info.frameWidth, frameWidth);
+        EXPECT_EQ(info.frameHeight, frameHeight);
+    }
+};
+
+TEST_F(ScreenImageLoading, SpritesLoadWithTheirKeyColours) {
+    struct Case {
+        const char* file;
+        int32_t key;
+        bool keyApplies;  // BMP and three-channel PNG files only
+    };
+    const Case cases[] = {
+        {"keyed.bmp", 0x8000FF, true},      {"keyed.bmp", kNoKeyColour, false},
+        {"keyed_rgb.png", 0x8000FF, true},  {"keyed_rgb.png", 0x000000, true},
+        {"alpha.png", 0x8000FF, false},     {"palette.png", 0xFF00FF, false},
+    };
+    int32_t n = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " key " + std::to_string(c.key));
+        ASSERT_EQ(Screen().LoadSprite(n, Path(c.file).c_str(), c.key), 1);
+        const Surface16& sprite = Screen().sprites[n];
+        EXPECT_TRUE(Matches(sprite, c.file, c.key, c.keyApplies));
+        const SpriteInfo& info = Screen().spriteInfo[n];
+        EXPECT_EQ(info.storedWidth, sprite.width);
+        EXPECT_EQ(info.storedHeight, sprite.height);
+        EXPECT_EQ(info.visibleWidth, sprite.width);
+        EXPECT_EQ(info.visibleHeight, sprite.height);
+        ++n;
+    }
+}
+
+// A file that is no readable picture leaves the sprite empty (its frame
+// size kept), whatever it held before; numbers outside the slots do nothing.
+TEST_F(ScreenImageLoading, FailedSpriteLoadsLeaveTheSlotEmpty) {
+    testsupport::WriteFile(Path("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+    testsupport::WriteFile(Path("empty.bmp"), "");
+    for (const char* file : {"missing.bmp", "broken.png", "empty.bmp"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(Screen().LoadSprite(7, Path("keyed.bmp").c_str(), 0x8000FF), 1);
+        Screen().spriteInfo[7].frameWidth = 4;  // an animation frame size
+        Screen().spriteInfo[7].frameHeight = 3;
+        EXPECT_EQ(Screen().LoadSprite(7, Path(file).c_str(), 0x8000FF), 0);
+        ExpectEmptySprite(7, 4, 3);
+    }
+    for (int32_t n : {-1, 65536, INT32_MIN}) {
+        EXPECT_EQ(Screen().LoadSprite(n, Path("keyed.bmp").c_str(), 0x8000FF), 0) << n;
+    }
+    EXPECT_EQ(Screen().LoadSprite(8, nullptr, 0x8000FF), 0);
+}
+
+// Backgrounds take no key colour: only PNG alpha makes pixels transparent.
+// A failed load leaves the slot as it was.
+TEST_F(ScreenImageLoading, BackgroundsLoadWithoutKeyColour) {
+    ASSERT_EQ(Screen().LoadBackground(3, Path("keyed.bmp").c_str()), 1);
+    EXPECT_TRUE(Matches(Screen().backgrounds[3], "keyed.bmp", kNoKeyColour, false));
+    EXPECT_EQ(Screen().backgrounds[3].hasKey, 0);
+
+    ASSERT_EQ(Screen().LoadBackground(0, Path("alpha.png").c_str()), 1);
+    EXPECT_TRUE(Matches(Screen().backgrounds[0], "alpha.png", kNoKeyColour, false));
+
+    const uint16_t* before = Screen().backgrounds[0].pixels;
+    EXPECT_EQ(Screen().LoadBackground(0, Path("missing.png").c_str()), 0);
+    EXPECT_EQ(Screen().backgrounds[0].pixels, before);
+    EXPECT_EQ(Screen().backgrounds[0].width, 9);
+    for (int32_t b : {-1, 8}) EXPECT_EQ(Screen().LoadBackground(b, Path("keyed.bmp").c_str()), 0) << b;
+}
+
+TEST_F(ScreenImageLoading, FreeAllSpritesEmptiesSpritesAndBackgrounds) {
+    for (int32_t n : {0, 1, 65503, 65535}) ASSERT_EQ(Screen().LoadSprite(n, Path("alpha.png").c_str(), 0x8000FF), 1);
+    for (int32_t b : {0, 7}) ASSERT_EQ(Screen().LoadBackground(b, Path("keyed.bmp").c_str()), 1);
+    Screen().FreeAllSprites();
+    for (int32_t n : {0, 1, 65503, 65535}) ExpectEmptySprite(n);
+    for (int32_t b = 0; b < 8; ++b) EXPECT_FALSE(Screen().backgrounds[b].HasPixels()) << b;
+}
+
+// The built-in font goes into any font slot as 128 glyphs of 8 x 8; other
+// numbers are ignored.
+TEST_F(ScreenImageLoading, BuiltinFontFillsAFontSlot) {
+    Screen().LoadBuiltinFont(31);
+    const BitmapFont& font = Screen().fonts[31];
+    EXPECT_EQ(font.glyphCount, 128);
+    EXPECT_EQ(font.charWidth, 8);
+    EXPECT_EQ(font.charHeight, 8);
+    EXPECT_EQ(font.glyphs['A'].width, 8);
+    EXPECT_FALSE(font.glyphs[200].HasPixels());
+    Screen().LoadBuiltinFont(32);
+    Screen().LoadBuiltinFont(-1);
+}
+
+}  // namespace

@@ -36,5 +36,6 @@ rm -f "Hit Score.ini"
 if [ -n "$saved" ]; then
   mv "$saved" "Hit Score.ini"
 fi
+echo
 echo "demo: $(ls "$frames" | wc -l) screenshots in $frames"
 exit $status

@@ -15,6 +15,9 @@ ssize_t BatteryDevice::Read(void* buffer, size_t size) {
     return static_cast<ssize_t>(n);
 }
 
-std::unique_ptr<SimDevice> MakeBatteryDevice() { return std::make_unique<BatteryDevice>(); }
+std::unique_ptr<SimDevice> MakeBatteryDevice() {
+    if (GetSimSettings().batteryRaw < 0) return nullptr;
+    return std::make_unique<BatteryDevice>();
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/DeviceCatalogue.h"
 #include "platform/pc/BatteryDevice.h"
+#include "platform/pc/BatteryStateDevice.h"
 #include "platform/pc/InputDevices.h"
 
 namespace platform {
@@ -9,6 +10,7 @@ namespace platform {
 std::vector<BoardDevice> BoardDevices() {
     return {
         {kBatteryDevice, MakeBatteryDevice},
+        {kBatteryStateDevice, MakeBatteryStateDevice},
         {kButtonDevice, MakeButtonDevice},
         {kTouchDevice, MakeTouchDevice},
     };

@@ -12,9 +12,10 @@ struct BoardDevice {
     SimDeviceFactory factory;
 };
 
-// Every device of the board. Paths of the catalogue that are not listed
-// here ("/dev/mmsp2adc", "/dev/hda", "/etc/open2x", ...) are absent unless
-// the board's root folder holds a file for them.
+// Every device of the board. A factory may give null: the device is absent
+// under the present settings ("/dev/mmsp2adc" by default). Paths of the
+// catalogue that are not listed here ("/dev/hda", "/etc/open2x", ...) are
+// absent unless the board's root folder holds a file for them.
 std::vector<BoardDevice> BoardDevices();
 
 }  // namespace platform

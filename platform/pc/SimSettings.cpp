@@ -50,8 +50,11 @@ SimSettings Load() {
     }
     s.exitAfterFrames = ToLong(Env("GP2X_SIM_FRAMES"), -1);
     s.root = Env("GP2X_SIM_ROOT");
-    long battery = ToLong(Env("GP2X_SIM_BATTERY"), 746);
-    s.batteryRaw = battery >= 0 && battery <= 0xFFFF ? static_cast<int>(battery) : 746;
+    std::string batteryText = Env("GP2X_SIM_BATTERY");
+    long battery = ToLong(batteryText, 746);
+    s.batteryRaw = batteryText == "none" ? -1 : battery >= 0 && battery <= 0xFFFF ? static_cast<int>(battery) : 746;
+    long batteryState = ToLong(Env("GP2X_SIM_BATTERY_STATE"), -1);
+    s.batteryState = batteryState >= 0 && batteryState <= 0xFFFF ? static_cast<int>(batteryState) : -1;
     s.identity = Env("GP2X_SIM_ID");
     return s;
 }

@@ -1,0 +1,58 @@
+// Finding and calling a sub by its name in a sub-name table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/SubLookup.h"
+
+namespace {
+
+int g_calls[3];
+double First() { return ++g_calls[0]; }
+double Tri() { return ++g_calls[1]; }
+double HitScore() { return ++g_calls[2]; }
+
+// Sorted by strcmp, capitals first, ended by a null sub. The name after the
+// end must never be reached.
+const SubEntry kTable[] = {
+    {First, "Affiche"}, {Tri, "Tri"}, {HitScore, "hit_score"}, {nullptr, nullptr}, {First, "Hidden"},
+};
+
+TEST(SubLookup, FindsOnlyTheExactName) {
+    EXPECT_EQ(FindSubByName(kTable, "Affiche"), &kTable[0]);
+    EXPECT_EQ(FindSubByName(kTable, "Tri"), &kTable[1]);
+    EXPECT_EQ(FindSubByName(kTable, "hit_score"), &kTable[2]);
+    for (const char* name : {"tri", "TRI", "Tri ", "Tr", "Hit_score", "", "Unknown", "Hidden"}) {
+        EXPECT_EQ(FindSubByName(kTable, name), nullptr) << name;
+    }
+    const SubEntry empty[] = {{nullptr, nullptr}};
+    EXPECT_EQ(FindSubByName(empty, "Tri"), nullptr);
+}
+
+TEST(SubLookup, CallsTheSubOrPrintsTheFailureLine) {
+    g_calls[0] = g_calls[1] = g_calls[2] = 0;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(CallSubByName(kTable, StringValue("Tri")), 1);
+    EXPECT_EQ(CallSubByName(kTable, StringValue("hit_score")), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(g_calls[1], 1);
+    EXPECT_EQ(g_calls[2], 1);
+
+    struct Case {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"tri", "CALLBYNAME \"tri\" *** failed ***\n"},
+        {"Unknown sub", "CALLBYNAME \"Unknown sub\" *** failed ***\n"},
+        {"", "CALLBYNAME \"\" *** failed ***\n"},
+        {"%s%n", "CALLBYNAME \"%s%n\" *** failed ***\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(CallSubByName(kTable, StringValue(c.name)), 0) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
+    }
+    EXPECT_EQ(g_calls[0] + g_calls[1] + g_calls[2], 2);
+}
+
+}  // namespace

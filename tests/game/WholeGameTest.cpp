@@ -186,13 +186,14 @@ TEST(WholeGame, ButtonSessionPlaysToTheQuitButton) {
         EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(frame), "button-" + name));
 }
 
-// Touch control: after A on the title the stylus alone deals, holds two
-// cards and draws.
+// Touch control: after A on the title the stylus alone changes to the
+// 53-card deck (whose statistics panel leaves out the high pair's label but
+// not its count), deals, holds two cards and draws.
 TEST(WholeGame, TouchControlPlaysAHandWithTheStylus) {
     GameFolder folder;
     const std::string script = kSourceDir + "/tools/sessions/touch-hand.txt";
     const auto captures = CapturesOf(ReadFile(script));
-    ASSERT_EQ(captures.size(), 3u);
+    ASSERT_EQ(captures.size(), 4u);
 
     const auto result = folder.Run(script, CaptureList(captures), 320);
     EXPECT_EQ(result.status, 0) << result.output;

@@ -102,11 +102,14 @@ TEST(LifeCycle, DemoStartsPresentsAndEndsTwiceWithoutLauncher) {
                   {"get pid", "read link", "exepath via /proc/ = " + program, "chdir(\"" + dir + "\") = 1", "Init OK"},
                   r.output);
 
-    // After "Init OK": the end runs twice (the second time from the exit
+    // After "Init OK" and the program's own lines (the game looks for its
+    // high-score file): the end runs twice (the second time from the exit
     // handlers), nothing else in between.
     int init = Find(lines, "Init OK");
     ASSERT_GE(init, 0);
-    std::vector<std::string> tail(lines.begin() + init + 1, lines.end());
+    int end = Find(lines, "shutdown", init + 1);
+    ASSERT_GE(end, 0) << r.output;
+    std::vector<std::string> tail(lines.begin() + end, lines.end());
     std::vector<std::string> once = EndLines(program);
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());

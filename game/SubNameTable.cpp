@@ -1,13 +1,15 @@
-// Builds once the table-screen subs (game/TableScreen.h) and the subs that
-// read the clock are in the game.
 #include "game/SubNameTable.h"
 
+#include "game/Assets.h"
+#include "game/CardReveal.h"
 #include "game/Deal.h"
+#include "game/DeckChoice.h"
 #include "game/Draw.h"
 #include "game/HandEvaluation.h"
 #include "game/HighScore.h"
 #include "game/NewGame.h"
 #include "game/PayTables.h"
+#include "game/Selection.h"
 #include "game/TableScreen.h"
 #include "game/Winnings.h"
 

@@ -1,13 +1,10 @@
-// A small demo program that stands in for the game until it lands: it starts
-// the engine and presents frames until the exit combination ends it.
+// The program entry of the game: the project's settings, the engine, then
+// the game's main program.
 #include "core/Engine.h"
 #include "core/ProgramEntry.h"
 #include "core/ProjectSettings.h"
 #include "core/RuntimeError.h"
-
-void GameMain() {
-    for (;;) ShowFrame();
-}
+#include "game/GameMain.h"
 
 int StartProgram(void* platform, int, const char* commandLine, int) {
     CommandLine = commandLine;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "gfx2d/Blitter.h"
 #include "gfx2d/Colour565.h"
@@ -266,8 +267,9 @@ void Surface16::RotoZoom(float angle, Surface16& dest) const {
     if (side == 0 || !pixels) return;
     if (!SurfaceSizeAllowed(side, side)) return;
     const uint32_t area = static_cast<uint32_t>(side * side);
-    dest.pixels = static_cast<uint16_t*>(UpperMallocZeroed(area * 2));
-    dest.rowFlags = static_cast<uint8_t*>(UpperMallocZeroed(static_cast<uint32_t>(side)));
+    // Every pixel and row flag is written below.
+    dest.pixels = static_cast<uint16_t*>(UpperMalloc(area * 2));
+    dest.rowFlags = static_cast<uint8_t*>(UpperMalloc(static_cast<uint32_t>(side)));
     if (!dest.pixels || !dest.rowFlags) {
         dest.Free();
         return;
@@ -280,6 +282,15 @@ void Surface16::RotoZoom(float angle, Surface16& dest) const {
     const int64_t c = RotoZoomCosine(angle);
     const int64_t half = side >> 1;
     const int64_t cu = width / 2, cv = height / 2;
+    // Each product is shifted on its own, so the column terms and the row
+    // terms can be computed once and added per pixel.
+    std::vector<int64_t> columnU(static_cast<size_t>(side)), columnV(static_cast<size_t>(side));
+    for (int64_t X = 0; X < side; ++X) {
+        const int64_t dx = X - half;
+        columnU[X] = ((c * dx) >> 16) + cu;
+        columnV[X] = ((s * dx) >> 16) + cv;
+    }
+    const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
     uint16_t* out = dest.pixels;
     for (int64_t Y = 0; Y < side; ++Y) {
         const int64_t dy = Y - half;
@@ -287,14 +298,14 @@ void Surface16::RotoZoom(float angle, Surface16& dest) const {
         const int64_t cdy = (c * dy) >> 16;
         uint8_t flag = 0;
         for (int64_t X = 0; X < side; ++X) {
-            const int64_t dx = X - half;
-            const int64_t u = ((c * dx) >> 16) - sdy + cu;
-            const int64_t v = ((s * dx) >> 16) + cdy + cv;
+            const int64_t u = columnU[X] - sdy;
+            const int64_t v = columnV[X] + cdy;
             uint16_t p = key;
-            if (u >= 0 && u < width && v >= 0 && v < height) p = pixels[v * width + u];
-            *out++ = p;
-            if (p == key) flag = 1;
+            if (static_cast<uint64_t>(u) < w && static_cast<uint64_t>(v) < h) p = pixels[v * width + u];
+            out[X] = p;
+            flag |= (p == key);
         }
+        out += side;
         dest.rowFlags[Y] = flag;
         if (flag) dest.hasKey = 1;
     }

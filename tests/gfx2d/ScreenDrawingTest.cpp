@@ -176,8 +176,14 @@ TEST_F(DrawingFixture, RotatedSpriteIsCentredOnTheUnrotatedOne) {
     EXPECT_EQ(c.right - c.left + 1, 20);
     EXPECT_EQ(c.bottom - c.top + 1, 20);
     EXPECT_NEAR((c.left + c.right) / 2.0, 55.0, 1.0);
-    // Negative zoom draws the same size (its magnitude).
+    // Exactly the stretch of the rotated picture over those corners.
     auto zoomed = Snapshot();
+    FillPattern();
+    Surface16 rotated;
+    Screen().sprites[9].RotoZoom(0, rotated);
+    rotated.DrawStretched(41, 41, 69, 69);
+    EXPECT_EQ(Snapshot(), zoomed);
+    // Negative zoom draws the same size (its magnitude).
     FillPattern();
     Screen().DrawSpriteRotoZoom(9, 50, 50, 0, -2);
     EXPECT_EQ(Snapshot(), zoomed);

@@ -4,11 +4,10 @@
 // ends the program when the exit combination is held (while it is enabled);
 // the others go through it while they wait.
 //
-// WaitForKey and WaitForMouseButton wait for a person. On the PC board the
-// headless input script moves on with presented frames only: there
-// WaitForKey ends only when a key that types a character is held (or was
-// pressed and not yet read) in the frame in which it starts, and
-// WaitForMouseButton, which needs a release and then a press, does not end.
+// WaitForKey and WaitForMouseButton wait for a person. On the PC board a
+// headless input script drives them under the virtual clock: while a wait
+// reads the devices without presenting a frame, the script's frames go on
+// with the virtual time.
 #pragma once
 
 // Returns as soon as any input differs from rest (a key down, the pointer

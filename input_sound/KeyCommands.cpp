@@ -9,7 +9,7 @@ double IsKeyDown(double code) {
     g_input->Poll();
     JoystickState state;
     g_input->GetJoystickState(&state, 0);
-    unsigned key = static_cast<unsigned>(NumberToInt(code)) & 0xFFu;
+    unsigned key = NumberToUnsigned(code) & 0xFFu;
     return KeyCodeIsDown(state, key) ? 1.0 : 0.0;
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/StringValue.h"
 
-// Reads the button device; 1 when the key (code truncated, low 8 bits) is
-// down, else 0.
+// Reads the button device; 1 when the key (code truncated to an unsigned
+// integer, negative numbers 0, low 8 bits) is down, else 0.
 double IsKeyDown(double code);
 // The character of a newly pressed key, or "".
 StringValue ReadKeyChar();

@@ -19,6 +19,9 @@ void GetTimeOfDay(timeval* tv);
 int64_t TimeSeconds();
 // Milliseconds since the board started (the audio library's tick).
 uint32_t TicksMs();
+// The virtual clock's time in microseconds, without moving it on; -1 under
+// the real clock.
+int64_t VirtualMicroseconds();
 // Sleeps (nanosleep, usleep).
 void SleepNanoseconds(int64_t ns);
 inline void SleepMicroseconds(int64_t us) { SleepNanoseconds(us * 1000); }

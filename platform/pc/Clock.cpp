@@ -52,6 +52,8 @@ uint32_t TicksMs() {
     return static_cast<uint32_t>((ReadVirtual() - kVirtualStartUs) / 1000);
 }
 
+int64_t VirtualMicroseconds() { return ClockIsVirtual() ? g_virtualUs : -1; }
+
 void SleepNanoseconds(int64_t ns) {
     if (ns <= 0) return;
     if (ClockIsVirtual()) {

@@ -16,6 +16,11 @@ namespace {
 // of the window's events is not).
 constexpr int64_t kWindowPollIntervalUs = 1000;
 
+// Reading the input this long without presenting a frame is a wait, in
+// which the input frames go on at the board's 60 Hz.
+constexpr int64_t kWaitAfterUs = 250000;
+constexpr int64_t kWaitFrameUs = 1000000 / 60;
+
 int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -29,6 +34,21 @@ void InputBoard::SetScript(InputScript script) {
     nextEvent_ = 0;
     scriptLines_ = 0;
     scriptStylus_ = StylusReading();
+    lastPresented_ = -1;
+    passedFrames_ = 0;
+    waitFrames_ = 0;
+}
+
+long InputBoard::InputFrame(long presented, int64_t nowUs) {
+    if (nowUs < 0 || presented != lastPresented_) {
+        passedFrames_ += waitFrames_;
+        waitFrames_ = 0;
+        lastPresented_ = presented;
+        firstReadUs_ = nowUs;
+    } else if (nowUs - firstReadUs_ >= kWaitAfterUs) {
+        waitFrames_ = static_cast<long>((nowUs - firstReadUs_ - kWaitAfterUs) / kWaitFrameUs + 1);
+    }
+    return presented + passedFrames_ + waitFrames_;
 }
 
 void InputBoard::StepScript(long frame) {

@@ -39,10 +39,21 @@ public:
     // does nothing without a window).
     void PollWindow();
 
-    // The button word at presented frame `frame`: held lines, presses not yet
+    // The frame by which the script and the exit frame go, for a read made
+    // when `presented` frames have been presented. Under the virtual clock
+    // (nowUs, its time, not negative) frames also pass while the program
+    // keeps reading its input without presenting one, as the input waits do:
+    // once it has done so for a quarter of a second, one frame for every
+    // 1/60 s, and these frames count on after the next presented frame (from
+    // the setting of the script). A program that presents frames as it runs
+    // reads by its presented frames alone. Under the real clock (nowUs
+    // negative): the presented frame.
+    long InputFrame(long presented, int64_t nowUs);
+
+    // The button word at input frame `frame`: held lines, presses not yet
     // read, and the exit combination when it is due. Clears the presses.
     uint32_t ReadButtonWord(long frame);
-    // The stylus at presented frame `frame`; a touch that ended before it
+    // The stylus at input frame `frame`; a touch that ended before it
     // was read reads once.
     StylusReading ReadStylus(long frame);
 
@@ -67,6 +78,11 @@ private:
     StylusReading latchedTouch_;
 
     int64_t lastWindowPollUs_ = -1000000;
+
+    long lastPresented_ = -1;
+    int64_t firstReadUs_ = 0;  // of the reads at lastPresented_
+    long passedFrames_ = 0;    // frames passed in earlier waits
+    long waitFrames_ = 0;      // frames passed in the wait going on
 };
 
 // The board's one input state, set up from the automation settings at first

@@ -1,4 +1,6 @@
-// Input scripts: what the buttons and the stylus do, by presented frame.
+// Input scripts: what the buttons and the stylus do, by presented frame (and
+// by the frames that pass while a program waits for input without presenting
+// one: InputBoard::InputFrame).
 //
 // One command a line; blank lines and text after '#' are ignored:
 //   frame N: buttons A,B,UP     the buttons held from frame N on (none: all

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "FakeDevices.h"
 #include "InputCommandsFixture.h"
@@ -56,13 +57,16 @@ TEST_F(InputCommandsTest, GameKeysFollowTheButtonWord) {
     }
 }
 
-TEST_F(InputCommandsTest, KeyCodesAreTakenModulo256) {
+TEST_F(InputCommandsTest, KeyCodesAreTakenAsUnsignedModulo256) {
+    // The code becomes an unsigned integer (negative numbers 0, 2^32 and
+    // more 4294967295), then its low 8 bits.
+    const std::pair<double, double> withExitCombination[] = {
+        {1, 1.0},          {257, 1.0},         {1.9, 1.0},   {2147483649.0, 1.0},
+        {0, 0.0},          {255, 0.0},         {-255, 0.0},  {-1, 0.0},
+        {-0.5, 0.0},       {4294967297.0, 0.0}, {1e12, 0.0},  {2147483647.0, 0.0},
+    };
     Hold("VOL+,VOL-");
-    EXPECT_EQ(IsKeyDown(257), 1.0);
-    EXPECT_EQ(IsKeyDown(1.9), 1.0);
-    EXPECT_EQ(IsKeyDown(-255), 1.0);  // 0xFFFFFF01
-    EXPECT_EQ(IsKeyDown(0), 0.0);
-    EXPECT_EQ(IsKeyDown(255), 0.0);
+    for (auto [code, down] : withExitCombination) EXPECT_EQ(IsKeyDown(code), down) << code;
     Hold("VOL+");
     EXPECT_EQ(IsKeyDown(257), 0.0);
 }

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "InputCommandsFixture.h"
 #include "core/Engine.h"
@@ -14,6 +17,7 @@
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/InputWaits.h"
 #include "input_sound/MouseCommands.h"
+#include "platform/Board.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFiles.h"
 #include "platform/pc/TouchRawMapping.h"
@@ -77,6 +81,42 @@ TEST_F(InputWaitsDeathTest, ExitCombinationEndsTheProgram) {
         {
             WaitForInputChange();
             std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Headless, the board's script drives the waits: its frames pass while a
+// wait reads the devices without presenting one. Each wait runs in a child
+// that an alarm ends should the wait never return.
+using ScriptedWaitDeathTest = InputCommandsTest;
+
+std::string At(long frame, const std::string& command) {
+    return "frame " + std::to_string(platform::PresentedFrameCount() + frame) + ": " + command + "\n";
+}
+
+TEST_F(ScriptedWaitDeathTest, WaitForKeyEndsOnAScriptedKey) {
+    // X types nothing; A, pressed at frame 40 for one frame, ends the wait.
+    Script(At(30, "buttons X") + At(40, "buttons A") + At(41, "buttons"));
+    EXPECT_EXIT(
+        {
+            alarm(120);
+            const int64_t start = platform::VirtualMicroseconds();
+            WaitForKey();
+            const int64_t waited = platform::VirtualMicroseconds() - start;
+            // A quarter of a second, then 39 frames of 1/60 s.
+            if (waited < 250000 + 39 * (1000000 / 60) || g_input->AnyKeyDown() != 0) std::_Exit(4);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScriptedWaitDeathTest, WaitForMouseButtonEndsOnAScriptedReleaseAndTouch) {
+    Script(At(0, "touch 10 10") + At(20, "release") + At(30, "touch 30 40") + At(32, "release"));
+    EXPECT_EXIT(
+        {
+            alarm(120);
+            WaitForMouseButton();
+            std::_Exit(g_input->pointerX == 30 && g_input->pointerY == 40 ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -177,6 +177,53 @@ TEST(InputBoard, ScriptTouches) {
     EXPECT_FALSE(board.ReadStylus(9).pressed);
 }
 
+TEST(InputBoard, FramesPresentedAsTheProgramRunsAloneKeyTheScript) {
+    // A read or two in every frame, frames 1/60 s apart, and a long load
+    // between two frames in which nothing is read.
+    InputBoard board;
+    int64_t now = 5000000;
+    for (long presented = 0; presented < 200; ++presented) {
+        if (presented == 100) now += 10000000;
+        EXPECT_EQ(board.InputFrame(presented, now), presented);
+        EXPECT_EQ(board.InputFrame(presented, now + 16000), presented);
+        now += 16667;
+    }
+    // Under the real clock, however long the reading goes on.
+    InputBoard real;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(real.InputFrame(7, -1), 7);
+}
+
+TEST(InputBoard, FramesPassWhileTheProgramWaitsForInput) {
+    // Virtual microseconds since the first read at the presented frame.
+    const int64_t t0 = 1000000, wait = 250000, frame = 1000000 / 60;
+    const struct {
+        long presented;
+        int64_t at;
+        long frame;
+    } reads[] = {
+        {3, 0, 3},
+        {3, wait - 1, 3},
+        {3, wait, 4},
+        {3, wait + frame - 1, 4},
+        {3, wait + frame, 5},
+        {3, wait + 10 * frame, 14},
+        // The next frame is presented: the frames passed count on.
+        {4, wait + 10 * frame + 1, 15},
+        {4, 2 * wait + 10 * frame, 15},
+        {4, 2 * wait + 10 * frame + 1, 16},
+        {5, 3 * wait, 17},
+    };
+    InputBoard board;
+    for (const auto& r : reads) EXPECT_EQ(board.InputFrame(r.presented, t0 + r.at), r.frame) << r.at;
+
+    // The script goes by these frames; setting a script starts them anew.
+    board.SetScript(Script("frame 12: buttons A\nframe 13: buttons\n"));
+    EXPECT_EQ(board.ReadButtonWord(board.InputFrame(5, t0 + 4 * wait)), 0u);
+    EXPECT_EQ(board.ReadButtonWord(board.InputFrame(5, t0 + 5 * wait + 5 * frame)), 0u);
+    EXPECT_EQ(board.ReadButtonWord(board.InputFrame(5, t0 + 5 * wait + 6 * frame)), kLineA);
+    EXPECT_EQ(board.InputFrame(6, t0 + 5 * wait + 6 * frame), 13);
+}
+
 TEST(InputBoard, RawTouchValuesGiveThePixelUnderTheDefaultCalibration) {
     const TouchCalibration defaults;
     for (int x = 0; x < 320; ++x) ASSERT_EQ(CalibratedTouchX(defaults, RawTouchX(x)), x);

@@ -4,6 +4,7 @@
 
 #include "core/NumberConversion.h"
 #include "pathfind/AStarPlanner.h"
+#include "pathfind/GoalReachable.h"
 
 double ComputeGridPath(NumberArray& costMap, NumberArray& result, double weight, double startX, double startY,
                        double goalX, double goalY) {
@@ -26,8 +27,14 @@ double ComputeGridPath(NumberArray& costMap, NumberArray& result, double weight,
     config.cells = costMap.data;
 
     if (!planner.Setup(config)) return 0;
-    planner.Start();
-    planner.Search();
+    // A goal that no walk reaches gives what the search would give, without
+    // its cost.
+    const bool reachable = GoalReachable(planner.CostMap(), config.width, config.height, config.startX,
+                                         config.startY, config.goalX, config.goalY);
+    if (reachable) {
+        planner.Start();
+        planner.Search();
+    }
 
     const Node* goal = planner.Goal();
     if (goal == nullptr) {

@@ -11,8 +11,11 @@
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
 #include "net/NetSession.h"
+#include "support/LoopbackPair.h"
 
 namespace {
+
+using testsupport::LoopbackPair;
 
 TEST(NetSession, CreatedIdle) {
     NetSession session;
@@ -58,38 +61,6 @@ TEST(NetSession, IdleTeardownWaitsForNothingAndWritesNothing) {
     EXPECT_EQ(hawknl::ReferenceCount(), 0);
 }
 
-// A connected pair of TCP sockets on 127.0.0.1; the local end goes to the
-// network library as the session's client socket.
-struct Connection {
-    int local = -1;
-    int peer = -1;
-    Connection() {
-        int listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener, 1) == 0 &&
-            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            local = socket(AF_INET, SOCK_STREAM, 0);
-            if (connect(local, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                peer = accept(listener, nullptr, nullptr);
-            }
-        }
-        close(listener);
-    }
-    ~Connection() {
-        if (peer >= 0) close(peer);
-    }
-    std::string ReadAllAtPeer() {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = recv(peer, buffer, sizeof buffer, 0)) > 0) bytes.append(buffer, static_cast<size_t>(n));
-        return bytes;
-    }
-};
-
 std::string RemovePacketFrame(int32_t id) {
     std::string frame("NL\0\x14", 4);  // 20-byte message
     frame += "QVXN";
@@ -127,7 +98,7 @@ void* FakeSessionThread(void* data) {
 }
 
 TEST(NetSession, ShutdownRemovesLocalPlayersStopsTheThreadAndClosesSockets) {
-    Connection connection;
+    LoopbackPair connection;
     ASSERT_GE(connection.peer, 0);
     NetSession* session = new NetSession;
     ASSERT_TRUE(nlInit());
@@ -158,7 +129,7 @@ TEST(NetSession, ShutdownRemovesLocalPlayersStopsTheThreadAndClosesSockets) {
 }
 
 TEST(NetSession, SendPacketStoresTheMagicAndRefusesOversizedLengths) {
-    Connection connection;
+    LoopbackPair connection;
     ASSERT_GE(connection.peer, 0);
     NetSession session;
     ASSERT_TRUE(nlInit());

@@ -4,21 +4,9 @@
 #include <fstream>
 #include <vector>
 
+#include "tools/assetgen/LittleEndian.h"
+
 namespace assetgen {
-
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
 
 std::string WriteBmp(const std::string& path, const Bytes8& picture) {
     if (picture.width <= 0 || picture.height <= 0) return "empty picture for " + path;

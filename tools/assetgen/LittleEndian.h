@@ -1,0 +1,19 @@
+// Little-endian fields of the file formats the tool writes (BMP, WAV).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace assetgen {
+
+inline void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+}  // namespace assetgen

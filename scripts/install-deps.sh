@@ -12,6 +12,7 @@ PACKAGES=(
   imagemagick pngcheck sox libsox-fmt-mp3 lame
   valgrind
   xxd
+  xvfb xdotool strace
 )
 
 missing=()

@@ -120,8 +120,9 @@ inline bool RefColour(swr::VertexFormat f, const Inputs& in, const RenderContext
 // Binds buffers of width x rows and a 4 x 4 texture into g_renderContext
 // for the life of the object.
 class BoundTarget {
-public:
-    BoundTarget(int32_t width, int32_t rows) : width_(width), colour(width * rows, 0x1234), depth(width * rows, 0x8000) {
+   public:
+    BoundTarget(int32_t width, int32_t rows)
+        : width_(width), colour(width * rows, 0x1234), depth(width * rows, 0x8000) {
         RenderContext& rc = g_renderContext;
         InitRenderContext();
         rc.colorBuffer = colour.data();

@@ -37,14 +37,11 @@ const std::vector<SpanVariant>& Variants() {
 }
 
 // 32-bit wrapping helpers for the reference.
-int32_t Wrap(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-int32_t MulShift(int32_t a, int32_t b) {
-    return Wrap((int64_t{a} * b) >> 16);
-}
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t MulShift(int32_t a, int32_t b) { return Wrap((int64_t{a} * b) >> 16); }
 int32_t AddTimes(int32_t base, int64_t k, int32_t step) {
-    return Wrap(static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(k) * static_cast<uint32_t>(step)));
+    return Wrap(
+        static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(k) * static_cast<uint32_t>(step)));
 }
 
 constexpr int32_t kWidth = 64;
@@ -105,7 +102,7 @@ void ReferenceSpan(const SpanVariant& variant, const EdgeStepper& left, const Sp
 }
 
 class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
-protected:
+   protected:
     void SetUp() override {
         // Stored depths around the span's own, so some pixels pass and some fail.
         for (int32_t x = 0; x < kWidth; ++x)
@@ -154,17 +151,17 @@ TEST_P(SpanFillerTest, MatchesPerPixelReference) {
     const int32_t big = std::numeric_limits<int32_t>::max();
     const int32_t small = std::numeric_limits<int32_t>::min();
     const std::vector<SpanCase> cases = {
-        {10, 10, 0, kWidth},     // empty
-        {12, 10, 0, kWidth},     // inverted
-        {5, 6, 0, kWidth},       // one pixel
-        {5, 20, 0, kWidth},      // remainder only
-        {5, 21, 0, kWidth},      // one full run
-        {5, 22, 0, kWidth},      // full run and a remainder of 1
-        {3, 60, 0, kWidth},      // three runs and a remainder
-        {-20, 30, 0, kWidth},    // starts left of the clip rectangle
-        {2, 40, 7, kWidth},      // clipped on the left inside the buffer
-        {4, 100, 0, 50},         // clipped on the right
-        {55, 70, 0, 50},         // wholly right of the clip rectangle
+        {10, 10, 0, kWidth},   // empty
+        {12, 10, 0, kWidth},   // inverted
+        {5, 6, 0, kWidth},     // one pixel
+        {5, 20, 0, kWidth},    // remainder only
+        {5, 21, 0, kWidth},    // one full run
+        {5, 22, 0, kWidth},    // full run and a remainder of 1
+        {3, 60, 0, kWidth},    // three runs and a remainder
+        {-20, 30, 0, kWidth},  // starts left of the clip rectangle
+        {2, 40, 7, kWidth},    // clipped on the left inside the buffer
+        {4, 100, 0, 50},       // clipped on the right
+        {55, 70, 0, 50},       // wholly right of the clip rectangle
         {big - 10, big, 0, kWidth},
         {small, 20, 0, kWidth},  // far left: the advance wraps as the values do
     };
@@ -184,7 +181,9 @@ TEST_P(SpanFillerTest, WritesOnlyItsRowInsideTheClipColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, SpanFillerTest, ::testing::ValuesIn(Variants()),
-                         [](const ::testing::TestParamInfo<SpanVariant>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SpanVariant>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // With q the same at both edges the varyings step linearly: a C span from
 // red 0 to red 1.0 over 32 columns brightens steadily.

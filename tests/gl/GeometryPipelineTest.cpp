@@ -90,6 +90,7 @@ TEST_F(GeometryPipelineTest, VertexStagesWriteTheirFormatsVaryings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         raster.triangles.clear();
+        raster.trianglePointers.clear();
         pipeline.cullMode = 0;
         RunStage(c.stage, source, {0, 1, 2});
         ASSERT_EQ(raster.triangles.size(), 1u);
@@ -181,6 +182,7 @@ TEST_F(GeometryPipelineTest, CullingAndOrientation) {
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "cull " << k.cull << " reversed " << k.reversedInput);
         raster.triangles.clear();
+        raster.trianglePointers.clear();
         pipeline.SetCullMode(k.cull);
         pipeline.primitiveType = 0;
         pipeline.vertices[0] = k.reversedInput ? c : a;
@@ -204,6 +206,7 @@ TEST_F(GeometryPipelineTest, CullingAndOrientation) {
 TEST_F(GeometryPipelineTest, DegenerateTriangleCountsAsNonPositive) {
     for (int32_t cull : {0, 1, 2}) {
         raster.triangles.clear();
+        raster.trianglePointers.clear();
         pipeline.SetCullMode(cull);
         pipeline.primitiveType = 0;
         pipeline.vertices[0] = ClipVertex(0, 0, 0, 1);
@@ -271,6 +274,7 @@ TEST_F(GeometryPipelineTest, TriangleAndLineBatchLimits) {
     } cases[] = {{0, 96}, {1, 64}};
     for (const auto& c : cases) {
         raster.triangles.clear();
+        raster.trianglePointers.clear();
         raster.lines.clear();
         pipeline.primitiveType = c.type;
         pipeline.SetCullMode(0);

@@ -25,10 +25,12 @@ int32_t PlaneDistance(const PipelineVertex& v, int plane) {
     }
 }
 
-// d1 / (d1 - d2) in 8.24 through the 16.16 reciprocal of d1 - d2.
+// d1 / (d1 - d2) in 8.24 through the 16.16 reciprocal of d1 - d2. The seeded
+// reciprocal loses its accuracy for differences below 8 (1/8192), so the
+// result is kept within the edge, 0 to 1.0.
 int32_t CrossingParameter(int32_t d1, int32_t d2) {
     const int32_t r = FixedReciprocal(WrapSub(d1, d2));
-    return static_cast<int32_t>((int64_t{d1} * r) >> 8);
+    return static_cast<int32_t>(std::clamp<int64_t>((int64_t{d1} * r) >> 8, 0, kOne824));
 }
 
 }  // namespace

@@ -114,6 +114,24 @@ TEST_F(ClippingTest, TriangleCutByManyPlanesMatchesTheReference) {
     }
 }
 
+TEST_F(ClippingTest, TinyCrossingsStayOnTheEdge) {
+    // The distances to x = w differ by 3 (below the reciprocal's accurate
+    // range): the cut point still lies between the two ends.
+    pipeline.vertices[0] = ClipVertex(0, 0, 0, 1);
+    pipeline.vertices[0].x = 0x10000 - 1;  // distance 1
+    pipeline.vertices[1] = ClipVertex(0, 0, 0, 1);
+    pipeline.vertices[1].x = 0x10000 + 2;  // distance -2
+    pipeline.vertexCount = 2;
+    pipeline.indices[0] = 0;
+    pipeline.indices[1] = 1;
+    pipeline.indexCount = 2;
+    pipeline.ClipLines();
+    ASSERT_GE(pipeline.indices[1], 2);
+    const int32_t x = pipeline.vertices[pipeline.indices[1]].x;
+    EXPECT_GE(x, 0x10000 - 1);
+    EXPECT_LE(x, 0x10000 + 2);
+}
+
 TEST_F(ClippingTest, DropsTrianglesWhollyOutsideAndLeavesInsideBatchesAlone) {
     const PipelineVertex in0 = ClipVertex(0, 0, 0, 1), in1 = ClipVertex(0.5, 0, 0, 1), in2 = ClipVertex(0, 0.5, 0, 1);
     AddTriangle(in0, in1, in2);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "gl/PixelRules.h"
+#include "gl/VariantTraits.h"
+
 namespace swr {
 
 namespace {
@@ -36,5 +39,22 @@ void RasterizerSubdivAffine::DrawTriangle(const PipelineVertex* p0, const Pipeli
                                           const PipelineVertex* p2) {
     if (triangleShader != nullptr) (this->*triangleShader)(p0, p1, p2);
 }
+
+#define SWR_DEFINE_LINE_POINT_INSTALL(F, D)                                   \
+    void RasterizerTemplateShaderBase::SetLineAndPointShaders_##F##_##D() {   \
+        lineShader = nullptr;                                                 \
+        pointShader = &RasterizerTemplateShaderBase::DrawPoint_##F##_##D;     \
+        varyingCount = FormatVaryingCount(SWR_FORMAT(F));                     \
+    }
+SWR_FOR_EACH_VARIANT(SWR_DEFINE_LINE_POINT_INSTALL)
+#undef SWR_DEFINE_LINE_POINT_INSTALL
+
+#define SWR_DEFINE_SHADER_INSTALL(F, D)                \
+    void RasterizerSubdivAffine::SetShaders_##F##_##D() { \
+        triangleShader = nullptr;                      \
+        SetLineAndPointShaders_##F##_##D();            \
+    }
+SWR_FOR_EACH_VARIANT(SWR_DEFINE_SHADER_INSTALL)
+#undef SWR_DEFINE_SHADER_INSTALL
 
 }  // namespace swr

@@ -1,20 +1,18 @@
 #include "gl/RasterizerVariants.h"
 
+// The triangle and line shaders are entered here once they are built; until
+// then their slots stay null and triangles and lines draw nothing.
+#define SWR_VARIANT_ENTRY(F, D, N)                                                                    \
+    {#F "_" #D, &GeometryPipeline::TransformVertices_##F, N, nullptr, nullptr,                        \
+     &swr::RasterizerTemplateShaderBase::DrawPoint_##F##_##D}
+
 RasterizerVariant g_rasterizerVariants[16] = {
-    {"TCL_Z", &GeometryPipeline::TransformVertices_TCL, 6, nullptr, nullptr, nullptr},
-    {"TCL_NoZ", &GeometryPipeline::TransformVertices_TCL, 6, nullptr, nullptr, nullptr},
-    {"TC_Z", &GeometryPipeline::TransformVertices_TC, 5, nullptr, nullptr, nullptr},
-    {"TC_NoZ", &GeometryPipeline::TransformVertices_TC, 5, nullptr, nullptr, nullptr},
-    {"TL_Z", &GeometryPipeline::TransformVertices_TL, 3, nullptr, nullptr, nullptr},
-    {"TL_NoZ", &GeometryPipeline::TransformVertices_TL, 3, nullptr, nullptr, nullptr},
-    {"T_Z", &GeometryPipeline::TransformVertices_T, 2, nullptr, nullptr, nullptr},
-    {"T_NoZ", &GeometryPipeline::TransformVertices_T, 2, nullptr, nullptr, nullptr},
-    {"CL_Z", &GeometryPipeline::TransformVertices_CL, 4, nullptr, nullptr, nullptr},
-    {"CL_NoZ", &GeometryPipeline::TransformVertices_CL, 4, nullptr, nullptr, nullptr},
-    {"C_Z", &GeometryPipeline::TransformVertices_C, 3, nullptr, nullptr, nullptr},
-    {"C_NoZ", &GeometryPipeline::TransformVertices_C, 3, nullptr, nullptr, nullptr},
-    {"L_Z", &GeometryPipeline::TransformVertices_L, 1, nullptr, nullptr, nullptr},
-    {"L_NoZ", &GeometryPipeline::TransformVertices_L, 1, nullptr, nullptr, nullptr},
-    {"Plain_Z", &GeometryPipeline::TransformVertices_Plain, 0, nullptr, nullptr, nullptr},
-    {"Plain_NoZ", &GeometryPipeline::TransformVertices_Plain, 0, nullptr, nullptr, nullptr},
+    SWR_VARIANT_ENTRY(TCL, Z, 6),  SWR_VARIANT_ENTRY(TCL, NoZ, 6),  SWR_VARIANT_ENTRY(TC, Z, 5),
+    SWR_VARIANT_ENTRY(TC, NoZ, 5), SWR_VARIANT_ENTRY(TL, Z, 3),     SWR_VARIANT_ENTRY(TL, NoZ, 3),
+    SWR_VARIANT_ENTRY(T, Z, 2),    SWR_VARIANT_ENTRY(T, NoZ, 2),    SWR_VARIANT_ENTRY(CL, Z, 4),
+    SWR_VARIANT_ENTRY(CL, NoZ, 4), SWR_VARIANT_ENTRY(C, Z, 3),      SWR_VARIANT_ENTRY(C, NoZ, 3),
+    SWR_VARIANT_ENTRY(L, Z, 1),    SWR_VARIANT_ENTRY(L, NoZ, 1),    SWR_VARIANT_ENTRY(Plain, Z, 0),
+    SWR_VARIANT_ENTRY(Plain, NoZ, 0),
 };
+
+#undef SWR_VARIANT_ENTRY

@@ -261,6 +261,17 @@ TEST_F(RecordedListsTest, VariantChoice) {
     }
 }
 
+TEST(RasterizerVariantTable, PointShadersOfEachVariant) {
+    // The triangle and line slots wait for their shaders; the point shaders exist.
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::T, false)].pointShader,
+              &swr::RasterizerTemplateShaderBase::DrawPoint_T_NoZ);
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::TCL, true)].pointShader,
+              &swr::RasterizerTemplateShaderBase::DrawPoint_TCL_Z);
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::Plain, true)].pointShader,
+              &swr::RasterizerTemplateShaderBase::DrawPoint_Plain_Z);
+    for (const RasterizerVariant& v : g_rasterizerVariants) EXPECT_NE(v.pointShader, nullptr) << v.name;
+}
+
 TEST_F(RecordedListsTest, ListDrawReachesTheRasterizerInScreenUnits) {
     // Colour C variant: the 2D fan of a polygon with vertex colours.
     const std::vector<float> fan = {0, 0, 0, 0, 1.0f, 0, 0, 1.0f, 0, 10, 0, 0, 0, 1.0f, 0, 1.0f,

@@ -3,9 +3,9 @@
 //
 // The arguments are those of the front end's array draw: primitive mode
 // (6: fan), vertex count, the float vertex array, then the flags has-z,
-// has-normal, has-texture, has-colour and colour-slots. Until the array draw
-// is filled in with the pipeline, the sink draws nothing; tests put a
-// recorder in its place.
+// has-normal, has-texture, has-colour and colour-slots. The sink is the front
+// end's RenderContext::DrawArrays; tests put a recorder or the discarding
+// sink in its place.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ using VertexArraySink = void (*)(int32_t mode, int32_t count, const float* data,
 
 extern VertexArraySink g_vertexArraySink;
 
-// The default sink: draws nothing.
+// A sink that draws nothing.
 void DiscardVertexArray(int32_t mode, int32_t count, const float* data, int32_t hasZ, int32_t hasNormal,
                         int32_t hasTexture, int32_t hasColour, int32_t colourSlots);
 

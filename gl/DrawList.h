@@ -1,9 +1,6 @@
 // Recorded vertex lists of the GL front end: 16.16 vertices and triangle
 // indices, built from float vertex arrays and replayed through the geometry
 // pipeline.
-//
-// Filled in with the pipeline: building lists from vertex arrays and
-// drawing them.
 #pragma once
 
 #include <cstddef>  // GrowList needs size_t
@@ -26,4 +23,14 @@ struct DrawList {
     int32_t hasTexture = 0;
     int32_t hasColor = 0;
     int32_t hasNormal = 0;
+
+    // Installs the variant that fits the list and the current state of the
+    // RenderContext (texture bound, colour, light, depth test), recomputes
+    // the combined matrix and feeds the list's triangles to the pipeline one
+    // by one. A list without indices changes nothing.
+    static void Draw(DrawList& list);
 };
+
+// Replaces the contents of target (vertices, indices, flags) by a copy of
+// source's.
+void CopyDrawList(DrawList& target, const DrawList& source);

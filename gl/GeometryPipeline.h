@@ -3,13 +3,15 @@
 // screen positions and depth, culling by orientation. One instance lives in
 // the RenderContext, bound to its rasterizer.
 //
-// Filled in with the pipeline: the vertex stages, batching, clipping,
-// projection and the flushes to the rasterizer.
+// A batch ends with a flush: triangles, lines or points are clipped against
+// the view volume, projected and handed to the rasterizer.
 #pragma once
 
 #include <cstdint>
 
 #include "gl/PipelineVertex.h"
+
+struct ListVertex;
 
 namespace swr {
 class IRasterizer;
@@ -36,6 +38,51 @@ public:
     // 0 none, 1 drop triangles of positive orientation, 2 drop triangles of
     // zero or negative orientation.
     void SetCullMode(int32_t mode);
+    // Depth centre (near + far) / 2, half range (far - near) / 2.
+    void SetDepthRange(int32_t nearValue, int32_t farValue);
+    // Arrays 0 to 7; other numbers are ignored.
+    void SetAttributeArray(int32_t array, int32_t stride, const void* pointer);
+
+    // Primitive type 0, 1 or 2, then the installed stage on the indices
+    // (nothing more when no stage is installed).
+    void DrawTriangles(int32_t count, const int32_t* indexList);
+    void DrawLines(int32_t count, const int32_t* indexList);
+    void DrawPoints(int32_t count, const int32_t* indexList);
+
+    // The vertex stages: transform each referenced ListVertex of array 0
+    // once per batch by the combined matrix and copy the format's varyings
+    // (u, v, red, green, blue, light, those present, in that order).
+    void TransformVertices_TCL(int32_t count, const int32_t* indexList);
+    void TransformVertices_TC(int32_t count, const int32_t* indexList);
+    void TransformVertices_TL(int32_t count, const int32_t* indexList);
+    void TransformVertices_T(int32_t count, const int32_t* indexList);
+    void TransformVertices_CL(int32_t count, const int32_t* indexList);
+    void TransformVertices_C(int32_t count, const int32_t* indexList);
+    void TransformVertices_L(int32_t count, const int32_t* indexList);
+    void TransformVertices_Plain(int32_t count, const int32_t* indexList);
+
+    void BeginVertices() {}
+    // The next free vertex, or null when the batch's vertex array is full.
+    PipelineVertex* NewVertex();
+    // Appends a vertex slot; flushes a full batch (96 triangle, 64 line or
+    // 32 point indices) and then returns 1, else 0. An index that finds the
+    // array full is dropped.
+    int32_t AddIndex(int32_t slot);
+    void Flush();
+    void FlushTriangles();
+    void FlushLines();
+    void FlushPoints();
+    // Projects every vertex that a live index refers to, once.
+    void ProjectVertices();
+
+    // Clipping against -w <= x, y, z <= w.
+    void ClipTriangles();
+    void ClipLines();
+    void CullPoints();
+    // Appends the vertex from + t * (to - from) (t in 8.24) over x, y, z, w
+    // and the installed varyings; returns its index, or -1 when the vertex
+    // array is full.
+    int32_t InterpolateVertex(int32_t t, int32_t from, int32_t to);
 
     AttributeArray attributeArrays[8] = {};
     VertexStage vertexStage = nullptr;
@@ -52,4 +99,25 @@ public:
     int32_t depthCentre = 0x1FFFFFFF;
     int32_t cullMode = 2;
     swr::IRasterizer* rasterizer;
+
+private:
+    template <bool Texture, bool Colour, bool Light>
+    void TransformVerticesOf(int32_t count, const int32_t* indexList);
+    void DrawWith(int32_t type, int32_t count, const int32_t* indexList);
+    int32_t BatchOutcode() const;
 };
+
+// One vertex's clip position and varyings, as the stage of the same format
+// computes them; *source is the ListVertex read.
+void TransformVertex_TCL(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_TC(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_TL(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_T(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_CL(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_C(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_L(const ListVertex* const* source, PipelineVertex* out);
+void TransformVertex_Plain(const ListVertex* const* source, PipelineVertex* out);
+
+// Clip-space outcode: bit 1 w - x < 0, 2 w + x < 0, 4 w - y < 0, 8 w + y < 0,
+// 16 w - z < 0, 32 w + z < 0 (32-bit wrapping sums).
+int32_t ClipOutcode(const PipelineVertex& v);

@@ -69,6 +69,22 @@ public:
     static void LookAt(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ, float upX,
                        float upY, float upZ);
 
+    // Appends n empty lists to the list table; the index of the first.
+    // A negative n adds nothing.
+    static int32_t GenerateLists(int32_t n);
+    // Empties list k and records into it until EndList. An index outside the
+    // table records nothing (no list is being recorded afterwards).
+    static int32_t BeginList(int32_t k);
+    static void EndList();
+    // Draws lists first .. first + count - 1; indices outside the table are
+    // skipped.
+    static void CallLists(int32_t first, int32_t count);
+    // Builds the immediate list from a float vertex array (mode 4 triangles,
+    // 5 strip, 6 fan) and draws it, or, while a list is being recorded,
+    // replaces that list's contents with it.
+    static void DrawArrays(int32_t mode, int32_t count, const float* data, int32_t hasZ, int32_t hasNormal,
+                           int32_t hasTexture, int32_t hasColour, int32_t colourSlots);
+
     // The modelview top.
     FixedMatrix& Top() { return modelview[stackIndex]; }
 

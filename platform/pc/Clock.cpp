@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <atomic>
+
 #include "platform/SimSettings.h"
 
 namespace platform {
@@ -12,7 +14,8 @@ constexpr int64_t kVirtualStartUs = int64_t{1767225600} * 1000000;
 // Every read moves the virtual clock on by this much, so busy waits end.
 constexpr int64_t kVirtualReadStepUs = 50;
 
-int64_t g_virtualUs = kVirtualStartUs;
+// Atomic: a network session's thread sleeps and reads the clock too.
+std::atomic<int64_t> g_virtualUs{kVirtualStartUs};
 
 int64_t MonotonicMicroseconds() {
     timespec ts;
@@ -20,10 +23,10 @@ int64_t MonotonicMicroseconds() {
     return int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
 }
 
-int64_t ReadVirtual() {
-    g_virtualUs += kVirtualReadStepUs;
-    return g_virtualUs;
-}
+// The real tick counts from the board's start (the program's load).
+const int64_t g_boardStartUs = MonotonicMicroseconds();
+
+int64_t ReadVirtual() { return g_virtualUs.fetch_add(kVirtualReadStepUs) + kVirtualReadStepUs; }
 
 }  // namespace
 
@@ -45,14 +48,11 @@ int64_t TimeSeconds() {
 }
 
 uint32_t TicksMs() {
-    if (!ClockIsVirtual()) {
-        static const int64_t start = MonotonicMicroseconds();
-        return static_cast<uint32_t>((MonotonicMicroseconds() - start) / 1000);
-    }
+    if (!ClockIsVirtual()) return static_cast<uint32_t>((MonotonicMicroseconds() - g_boardStartUs) / 1000);
     return static_cast<uint32_t>((ReadVirtual() - kVirtualStartUs) / 1000);
 }
 
-int64_t VirtualMicroseconds() { return ClockIsVirtual() ? g_virtualUs : -1; }
+int64_t VirtualMicroseconds() { return ClockIsVirtual() ? g_virtualUs.load() : -1; }
 
 void SleepNanoseconds(int64_t ns) {
     if (ns <= 0) return;

@@ -61,6 +61,17 @@ public:
     void TransformVertices_L(int32_t count, const int32_t* indexList);
     void TransformVertices_Plain(int32_t count, const int32_t* indexList);
 
+    // Install the vertex stage of one format (TransformVertices_ of the same
+    // name).
+    void SetVertexStage_TCL() { vertexStage = &GeometryPipeline::TransformVertices_TCL; }
+    void SetVertexStage_TC() { vertexStage = &GeometryPipeline::TransformVertices_TC; }
+    void SetVertexStage_TL() { vertexStage = &GeometryPipeline::TransformVertices_TL; }
+    void SetVertexStage_T() { vertexStage = &GeometryPipeline::TransformVertices_T; }
+    void SetVertexStage_CL() { vertexStage = &GeometryPipeline::TransformVertices_CL; }
+    void SetVertexStage_C() { vertexStage = &GeometryPipeline::TransformVertices_C; }
+    void SetVertexStage_L() { vertexStage = &GeometryPipeline::TransformVertices_L; }
+    void SetVertexStage_Plain() { vertexStage = &GeometryPipeline::TransformVertices_Plain; }
+
     void BeginVertices() {}
     // The next free vertex, or null when the batch's vertex array is full.
     PipelineVertex* NewVertex();

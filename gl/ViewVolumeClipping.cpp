@@ -26,11 +26,13 @@ int32_t PlaneDistance(const PipelineVertex& v, int plane) {
 }
 
 // d1 / (d1 - d2) in 8.24 through the 16.16 reciprocal of d1 - d2. The seeded
-// reciprocal loses its accuracy for differences below 8 (1/8192), so the
-// result is kept within the edge, 0 to 1.0.
+// reciprocal loses its accuracy for differences below 8 (1/8192), so there
+// the result is kept within the edge, 0 to 1.0.
 int32_t CrossingParameter(int32_t d1, int32_t d2) {
-    const int32_t r = FixedReciprocal(WrapSub(d1, d2));
-    return static_cast<int32_t>(std::clamp<int64_t>((int64_t{d1} * r) >> 8, 0, kOne824));
+    const int32_t difference = WrapSub(d1, d2);
+    const int64_t t = (int64_t{d1} * FixedReciprocal(difference)) >> 8;
+    if (difference > -8 && difference < 8) return static_cast<int32_t>(std::clamp<int64_t>(t, 0, kOne824));
+    return LowWord(t);
 }
 
 }  // namespace

@@ -108,6 +108,28 @@ TEST_F(GeometryPipelineTest, VertexStagesWriteTheirFormatsVaryings) {
     }
 }
 
+TEST_F(GeometryPipelineTest, SetVertexStageInstallsTheFormatsStage) {
+    struct Case {
+        void (GeometryPipeline::*install)();
+        GeometryPipeline::VertexStage stage;
+    };
+    const Case cases[] = {
+        {&GeometryPipeline::SetVertexStage_TCL, &GeometryPipeline::TransformVertices_TCL},
+        {&GeometryPipeline::SetVertexStage_TC, &GeometryPipeline::TransformVertices_TC},
+        {&GeometryPipeline::SetVertexStage_TL, &GeometryPipeline::TransformVertices_TL},
+        {&GeometryPipeline::SetVertexStage_T, &GeometryPipeline::TransformVertices_T},
+        {&GeometryPipeline::SetVertexStage_CL, &GeometryPipeline::TransformVertices_CL},
+        {&GeometryPipeline::SetVertexStage_C, &GeometryPipeline::TransformVertices_C},
+        {&GeometryPipeline::SetVertexStage_L, &GeometryPipeline::TransformVertices_L},
+        {&GeometryPipeline::SetVertexStage_Plain, &GeometryPipeline::TransformVertices_Plain},
+    };
+    for (const Case& c : cases) {
+        pipeline.vertexStage = nullptr;
+        (pipeline.*c.install)();
+        EXPECT_EQ(pipeline.vertexStage, c.stage);
+    }
+}
+
 TEST_F(GeometryPipelineTest, LightRunsFromZeroToThirtyOne) {
     const struct {
         double lz;

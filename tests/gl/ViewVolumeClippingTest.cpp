@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PipelineTestSupport.h"
+#include "gl/FixedReciprocal.h"
 #include "gl/GeometryPipeline.h"
 
 namespace {
@@ -130,6 +131,27 @@ TEST_F(ClippingTest, TinyCrossingsStayOnTheEdge) {
     const int32_t x = pipeline.vertices[pipeline.indices[1]].x;
     EXPECT_GE(x, 0x10000 - 1);
     EXPECT_LE(x, 0x10000 + 2);
+}
+
+TEST_F(ClippingTest, CrossingParameterKeepsTheReciprocalsRounding) {
+    // An edge from distance 0x8001 inside x = w to a vertex on the plane:
+    // t = d1 * r >> 8 with r the seeded reciprocal of 0x8001 (0x1FFFD, a
+    // little above the exact value) comes out a little above 1.0, and the
+    // new vertex follows it.
+    PipelineVertex inside = ClipVertex(0, 0, 0, 1);
+    inside.x = 0x10000 - 0x8001;
+    PipelineVertex onPlane = ClipVertex(0, 0, 0, 16);
+    onPlane.x = 0x100000;
+    AddTriangle(inside, onPlane, ClipVertex(2, 0.5, 0, 1));
+    pipeline.ClipTriangles();
+    const int64_t t = (int64_t{0x8001} * FixedReciprocal(0x8001)) >> 8;
+    ASSERT_EQ(t, 0x100007F);
+    ASSERT_EQ(pipeline.indices[0], 0);
+    ASSERT_EQ(pipeline.indices[1], 3);
+    const PipelineVertex& cut = pipeline.vertices[3];
+    EXPECT_EQ(cut.x, inside.x + static_cast<int32_t>((t * (onPlane.x - inside.x)) >> 24));
+    EXPECT_EQ(cut.w, inside.w + static_cast<int32_t>((t * (onPlane.w - inside.w)) >> 24));
+    EXPECT_EQ(cut.x, 0x100007);
 }
 
 TEST_F(ClippingTest, DropsTrianglesWhollyOutsideAndLeavesInsideBatchesAlone) {

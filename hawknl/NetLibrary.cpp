@@ -24,6 +24,8 @@ struct Library {
     int references = 0;
     int32_t nextSocket = 1;
     std::map<int32_t, SocketEntry> sockets;
+    bool blockingIo = false;
+    bool socketStats = false;
 };
 
 Library& TheLibrary() {
@@ -99,6 +101,14 @@ bool LookUp(int32_t socket, int* fd, int32_t* type) {
     return true;
 }
 
+bool OptionEnabled(int32_t option) {
+    Library& lib = TheLibrary();
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    if (option == NL_BLOCKING_IO) return lib.blockingIo;
+    if (option == NL_SOCKET_STATS) return lib.socketStats;
+    return false;
+}
+
 void SetError(int32_t error) { t_lastError = error; }
 
 }  // namespace hawknl
@@ -108,7 +118,42 @@ using hawknl::SetError;
 bool nlInit() {
     hawknl::Library& lib = hawknl::TheLibrary();
     std::lock_guard<std::mutex> guard(lib.mutex);
+    if (lib.references == 0) {
+        // A full start: options are back to their defaults.
+        lib.blockingIo = false;
+        lib.socketStats = false;
+    }
     ++lib.references;
+    return true;
+}
+
+bool nlSelectNetwork(int32_t network) {
+    if (hawknl::ReferenceCount() == 0) {
+        SetError(NL_NO_NETWORK);
+        return false;
+    }
+    if (network != NL_IP) {
+        SetError(NL_INVALID_ENUM);
+        return false;
+    }
+    return true;
+}
+
+bool nlEnable(int32_t option) {
+    hawknl::Library& lib = hawknl::TheLibrary();
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    if (lib.references == 0) {
+        SetError(NL_NO_NETWORK);
+        return false;
+    }
+    if (option == NL_BLOCKING_IO) {
+        lib.blockingIo = true;
+    } else if (option == NL_SOCKET_STATS) {
+        lib.socketStats = true;
+    } else {
+        SetError(NL_INVALID_ENUM);
+        return false;
+    }
     return true;
 }
 

@@ -32,6 +32,16 @@ constexpr int32_t NL_MESSAGE_END = 268;
 constexpr int32_t NL_INVALID_SOCKET = 270;   // no such socket
 constexpr int32_t NL_NO_NETWORK = 271;       // the library is not started
 constexpr int32_t NL_PACKET_SIZE = 272;      // message too long for a packet socket
+constexpr int32_t NL_INVALID_ENUM = 273;     // unknown network, socket type or option
+constexpr int32_t NL_ADDRESS_ERROR = 274;    // a name that does not resolve, or no address
+
+// An IPv4 address with its port. Filled by nlGetAddrFromName; valid is false
+// until then.
+struct NLaddress {
+    uint32_t host = 0;   // network byte order
+    uint16_t port = 0;   // host byte order
+    bool valid = false;
+};
 
 // Starts the library, or takes one more reference on it. true on success.
 bool nlInit();
@@ -48,3 +58,28 @@ bool nlClose(int32_t socket);
 
 // The last error of the calling thread.
 int32_t nlGetError();
+
+// Chooses the network; only NL_IP is known. false (error set) otherwise.
+bool nlSelectNetwork(int32_t network);
+// Switches an option on (NL_BLOCKING_IO, NL_SOCKET_STATS) until the next
+// full start of the library. Sockets opened after NL_BLOCKING_IO block in
+// connect, read and write; the others stay non-blocking. false (error set)
+// for an unknown option or without the library.
+bool nlEnable(int32_t option);
+
+// Resolves an IPv4 host name or dotted address; the port becomes 0. false
+// (error set, address marked invalid) when it does not resolve.
+bool nlGetAddrFromName(const char* name, NLaddress* address);
+// Sets the port of a valid address; false (error set) otherwise.
+bool nlSetAddrPort(NLaddress* address, uint16_t port);
+
+// Opens a TCP socket of type NL_RELIABLE or NL_RELIABLE_PACKETS, bound to
+// the port unless it is 0. The library's socket number, or -1 (error set).
+int32_t nlOpen(uint16_t port, int32_t type);
+// Connects the socket to the address. false (error set) when the connection
+// is refused or fails; a non-blocking socket returns while it is under way.
+bool nlConnect(int32_t socket, const NLaddress* address);
+// Reads up to nbytes from a stream socket: the number read, 0 when nothing
+// is there yet (non-blocking socket), or -1 with the error set:
+// NL_MESSAGE_END when the peer closed the connection.
+int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes);

@@ -17,6 +17,10 @@ int32_t AdoptDescriptor(int fd, int32_t type);
 // The descriptor and type of a socket; false when there is none.
 bool LookUp(int32_t socket, int* fd, int32_t* type);
 
+// Whether nlEnable switched the option on since the library's last full
+// start.
+bool OptionEnabled(int32_t option);
+
 // Sets the calling thread's last error.
 void SetError(int32_t error);
 

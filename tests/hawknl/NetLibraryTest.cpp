@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -87,6 +88,48 @@ TEST(NetLibrary, WriteToAClosedPeerFails) {
     for (int i = 0; i < 100 && result != -1; ++i) result = nlWrite(s, block.data(), 1000);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(nlGetError(), NL_SOCK_DISCONNECT);
+    nlShutdown();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetLibrary, StreamSocketReadsUntilThePeerCloses) {
+    EXPECT_FALSE(nlEnable(NL_BLOCKING_IO));  // not started
+    EXPECT_EQ(nlGetError(), NL_NO_NETWORK);
+    EXPECT_EQ(nlOpen(0, NL_RELIABLE), -1);
+    ASSERT_TRUE(nlInit());
+    EXPECT_TRUE(nlSelectNetwork(NL_IP));
+    EXPECT_FALSE(nlSelectNetwork(4));
+    EXPECT_FALSE(nlEnable(63));
+    EXPECT_EQ(nlGetError(), NL_INVALID_ENUM);
+    NLaddress address;
+    EXPECT_FALSE(nlSetAddrPort(&address, 80));
+    EXPECT_FALSE(nlGetAddrFromName("", &address));
+    ASSERT_TRUE(nlGetAddrFromName("127.0.0.1", &address));
+    EXPECT_EQ(address.host, htonl(INADDR_LOOPBACK));
+
+    LoopbackPair pair;  // a non-blocking stream socket first
+    ASSERT_GE(pair.peer, 0);
+    int32_t stream = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE);
+    fcntl(pair.local, F_SETFL, fcntl(pair.local, F_GETFL) | O_NONBLOCK);
+    char buffer[16];
+    EXPECT_EQ(nlRead(stream, buffer, sizeof buffer), 0);
+    ASSERT_EQ(send(pair.peer, "abc", 3, 0), 3);
+    shutdown(pair.peer, SHUT_WR);
+    int32_t n = 0;
+    for (int tries = 0; tries < 1000 && n == 0; ++tries) {
+        n = nlRead(stream, buffer, sizeof buffer);
+        if (n == 0) usleep(1000);
+    }
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n > 0 ? n : 0)), "abc");
+    for (int tries = 0; tries < 1000 && n >= 0; ++tries) {
+        n = nlRead(stream, buffer, sizeof buffer);
+        if (n == 0) usleep(1000);
+    }
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
     nlShutdown();
 }
 

@@ -1,0 +1,20 @@
+// Downloading one URL into a local file with a single HTTP/1.0 GET.
+#pragma once
+
+#include <cstdint>
+
+#include "core/StringValue.h"
+
+class NetSession;
+
+// Connects to host:port (the port taken modulo 65536), sends the GET for
+// path and writes the body of the response into fileName. 1 when the server
+// closed the connection after the response, else 0. The new file replaces an
+// existing one (of the same name, or one differing only in case) only when
+// the download succeeded; otherwise the old file stays as it was. Holds one
+// reference on the network library for its duration; the session object is
+// not used.
+int HttpGetToFile(NetSession* session, const char* host, const char* path, int32_t port, const char* fileName);
+
+// The language's command: 1.0 or 0.0 as HttpGetToFile gives it.
+double DownloadUrlToFile(const StringValue& host, const StringValue& path, double port, const StringValue& fileName);

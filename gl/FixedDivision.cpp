@@ -1,26 +1,12 @@
 #include "gl/FixedDivision.h"
 
-#include <bit>
-
 #include "gl/FixedPoint.h"
-
-constexpr std::array<uint16_t, 8> ReciprocalSeedTable824 = {0x8000, 0x71C7, 0x6666, 0x5D17,
-                                                            0x5555, 0x4EC4, 0x4924, 0x4444};
+#include "gl/FixedReciprocal.h"
 
 int32_t FixedReciprocal824(int32_t a) {
     if (a == 0) return 0x7FFFFFFF;
-    const uint32_t m = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
-    const int lz = std::countl_zero(m);
-    const int below = 28 - lz;
-    const uint32_t index = below < 0 ? 0 : (m >> below) & 7;
-    uint32_t x = uint32_t{ReciprocalSeedTable824[index]} * 4;
-    if (lz > 16) {
-        const int shift = lz - 16;
-        x = shift >= 32 ? 0 : x << shift;
-    } else {
-        x >>= 16 - lz;
-    }
-    int32_t y = static_cast<int32_t>(x);
+    const uint32_t m = ReciprocalMagnitude(a);
+    int32_t y = static_cast<int32_t>(ReciprocalSeed(m));
     const int64_t magnitude = m;
     for (int step = 0; step < 2; ++step) {
         // The correction 2 - m * x with 24 fraction bits.

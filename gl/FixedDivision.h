@@ -2,11 +2,7 @@
 // Newton correction and the floor division that sets up triangle edges.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-// The eight seeds of FixedReciprocal824: floor(2^18 / (8 + i)).
-extern const std::array<uint16_t, 8> ReciprocalSeedTable824;
 
 // About 2^32 / a like FixedReciprocal, with the Newton correction formed
 // with 24 fraction bits (slightly more exact); 0x7FFFFFFF for 0.

@@ -17,9 +17,12 @@ constexpr std::array<uint16_t, 8> BuildReciprocalSeeds() {
 constexpr std::array<uint16_t, 8> ReciprocalSeedTable = BuildReciprocalSeeds();
 static_assert(ReciprocalSeedTable[0] == 0x8000 && ReciprocalSeedTable[7] == 0x4444);
 
-int32_t SeededReciprocal(int32_t a) {
-    // The magnitude as an unsigned number, so that -2^31 keeps its size.
-    const uint32_t m = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
+uint32_t ReciprocalMagnitude(int32_t a) {
+    // As an unsigned number, so that -2^31 keeps its size.
+    return a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
+}
+
+uint32_t ReciprocalSeed(uint32_t m) {
     const int lz = std::countl_zero(m);  // 32 for 0
     const int below = 28 - lz;
     const uint32_t index = below < 0 ? 0 : (m >> below) & 7;
@@ -30,7 +33,12 @@ int32_t SeededReciprocal(int32_t a) {
     } else {
         x >>= 16 - lz;
     }
-    int32_t y = static_cast<int32_t>(x);
+    return x;
+}
+
+int32_t SeededReciprocal(int32_t a) {
+    const uint32_t m = ReciprocalMagnitude(a);
+    int32_t y = static_cast<int32_t>(ReciprocalSeed(m));
     const int64_t magnitude = m;
     for (int step = 0; step < 2; ++step) {
         const int32_t t = FixedFromWide(magnitude * y);

@@ -9,6 +9,12 @@
 // leading one bit are i.
 extern const std::array<uint16_t, 8> ReciprocalSeedTable;
 
+// The magnitude of a as an unsigned number (-2^31 keeps its size).
+uint32_t ReciprocalMagnitude(int32_t a);
+// The Newton iteration's start value for a magnitude: the seed of its three
+// bits below the leading one bit, scaled to the magnitude's size.
+uint32_t ReciprocalSeed(uint32_t magnitude);
+
 // About 2^32 / a, the 16.16 reciprocal of the 16.16 value a; 0x7FFFFFFF for
 // 0. Valid for |a| of at least 8 (smaller magnitudes overflow the seed:
 // 1 gives 0).

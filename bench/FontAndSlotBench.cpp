@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchPictures.h"
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/OpenGLRainbows.h"
-#include "gfx2d/PngWriter.h"
 #include "gfx2d/RgbaImage.h"
 #include "platform/SimSettings.h"
 
@@ -20,9 +20,8 @@ namespace {
 constexpr char kLine[] = "ROYAL FLUSH  x250  credit 0123456789 ok!";
 static_assert(sizeof kLine - 1 == 40);
 
-// The screen object opened headless, with the pictures the loads read and a
-// 7 x 11 font picture like the default one, in a private folder that goes
-// at exit.
+// The screen object opened headless, with the 7 x 11 font picture loaded
+// into font 0 and the built-in font into font 1.
 class BenchScreen {
 public:
     BenchScreen() {
@@ -31,61 +30,15 @@ public:
         platform::ReloadSimSettings();
         screen_ = new OpenGLRainbows();
         screen_->OpenVideo(nullptr, 320, 240, 0, 60, 0, 0);
-
-        char pattern[] = "/tmp/gp2xslotbench.XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir_ = pattern;
-        Write("card.png", 64, 89, Kind::Card);
-        Write("background.png", 320, 240, Kind::Background);
-        Write("font.png", 112, 88, Kind::Font);
-        if (!screen_->LoadFont(0, Path("font.png").c_str())) std::abort();
+        if (!screen_->LoadFont(0, Pictures().Path("font.png").c_str())) std::abort();
         screen_->LoadBuiltinFont(1);
     }
-    ~BenchScreen() {
-        delete screen_;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~BenchScreen() { delete screen_; }
     OpenGLRainbows& Screen() { return *screen_; }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    std::string Path(const char* name) const { return Pictures().Path(name); }
 
 private:
-    // The pictures of ImageDecodeBench: a card, white with transparent
-    // corners and a coloured figure; a background, smooth colour with some
-    // noise. The font: light glyph strokes on transparent cells.
-    enum class Kind { Card, Background, Font };
-    void Write(const char* name, int w, int h, Kind kind) {
-        std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
-        uint32_t seed = 7;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
-                seed = seed * 1103515245u + 12345u;
-                const int noise = static_cast<int>(seed >> 28);
-                if (kind == Kind::Card) {
-                    const bool corner = (x < 3 || x >= w - 3) && (y < 3 || y >= h - 3);
-                    const bool figure = (x - 32) * (x - 32) + (y - 44) * (y - 44) < 300;
-                    p[0] = figure ? 40 : 255;
-                    p[1] = figure ? 30 : 255;
-                    p[2] = figure ? 200 : 255;
-                    p[3] = corner ? 0 : 255;
-                } else if (kind == Kind::Background) {
-                    p[0] = static_cast<uint8_t>(x * 255 / w + noise);
-                    p[1] = static_cast<uint8_t>(y * 200 / h + noise);
-                    p[2] = static_cast<uint8_t>((x + y) / 3 + noise);
-                    p[3] = 255;
-                } else {
-                    const bool stroke = (x % 7 == 2 || y % 11 == 5) && x % 7 != 6 && y % 11 > 1;
-                    p[0] = p[1] = p[2] = 230;
-                    p[3] = stroke ? 255 : 0;
-                }
-            }
-        }
-        if (!SavePngRgba(Path(name).c_str(), bgra.data(), w, h)) std::abort();
-    }
-
     OpenGLRainbows* screen_;
-    std::string dir_;
 };
 
 BenchScreen& Bench() {

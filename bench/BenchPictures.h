@@ -1,0 +1,23 @@
+// The pictures the image benchmarks load, written once into a private folder
+// that goes at exit: "card.png" (64 x 89, white with transparent corners and
+// a coloured figure), "background.png" (320 x 240, smooth colour with some
+// noise, as photographs have) and "font.png" (112 x 88, light glyph strokes
+// on transparent 7 x 11 cells).
+#pragma once
+
+#include <string>
+
+class BenchPictures {
+public:
+    BenchPictures();
+    ~BenchPictures();
+    BenchPictures(const BenchPictures&) = delete;
+    BenchPictures& operator=(const BenchPictures&) = delete;
+
+    std::string Path(const char* name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+const BenchPictures& Pictures();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need.
 # Idempotent: packages already present are left alone. Needs root (or sudo).
+# "install-deps.sh fuzz" adds clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,7 +14,9 @@ PACKAGES=(
   valgrind
   xxd
   xvfb xdotool strace
+  time
 )
+if [ "${1:-}" = fuzz ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -311,8 +311,10 @@ TEST(FormatFixed, LongResultsAreCutTo511Characters) {
 }
 
 TEST(FormatFixed, AgreesWithPrintfStyleFormatting) {
-    const double widths[] = {-700, -20, -6, -1, 0, 1, 2, 5, 12, 600, 1500};
-    const double decimals[] = {-3, 0, 1, 2, 6, 17, 40, 600};
+    // Widths above 511 with more than 1100 decimals: the text starts with the
+    // number, not with padding, unless the width beats the number's length.
+    const double widths[] = {-4000, -700, -20, -6, -1, 0, 1, 2, 5, 12, 600, 1500, 2500, 4000};
+    const double decimals[] = {-3, 0, 1, 2, 6, 17, 40, 600, 2000, 5000};
     const double values[] = {0, -0.0, 3.14159, 2.5, -2.5, 0.5, 1.5, 0.125, 1e300, -1e-300,
                              123456789.987654321, 5e-324, INFINITY, -INFINITY, NAN};
     struct Case {

@@ -28,7 +28,10 @@ void CheckNumber(double value, double width, double decimals) {
         fuzzsupport::Fail("number text longer than its buffer");
     if (std::isfinite(value)) {
         const double back = TextToNumber(text);
-        if (!(std::fabs(back - value) <= std::fmax(std::fabs(value) * 1e-9, 5e-324)))
+        // The largest numbers round up past the largest double: their text
+        // reads as infinity, as strtod reads any number beyond it.
+        const bool roundsPastTheLargest = std::isinf(back) && std::fabs(value) >= 1.7976931345e308;
+        if (!roundsPastTheLargest && !(std::fabs(back - value) <= std::fmax(std::fabs(value) * 1e-9, 5e-324)))
             fuzzsupport::Fail("number text does not read back as the number");
     }
     for (int precision = 0; precision <= 18; ++precision) FormatNumber(value, precision, text);
@@ -53,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Initialise();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const double read = TextToNumber(text.c_str());
-    if (read != TextToNumber(StringValue(text.c_str()))) fuzzsupport::Fail("the two text readers disagree");
+    const double again = TextToNumber(StringValue(text.c_str()));
+    if (read != again && !(std::isnan(read) && std::isnan(again))) fuzzsupport::Fail("the two text readers disagree");
     double raw = 0;
     int16_t width = 0, decimals = 0;
     if (size >= 8) std::memcpy(&raw, data, 8);

@@ -35,8 +35,9 @@ def bmp_seeds():
 def png_seeds():
     seeds = {}
     for mode, name in (('1', 'bits1'), ('L', 'grey'), ('P', 'palette'), ('RGB', 'rgb'), ('RGBA', 'rgba'),
-                       ('LA', 'grey_alpha'), ('I;16', 'grey16')):
+                       ('LA', 'grey_alpha')):
         seeds['%s.png' % name] = encoded(picture(mode), 'PNG')
+    seeds['grey16.png'] = encoded(picture('L').convert('I'), 'PNG')
     seeds['interlaced.png'] = encoded(picture('RGB', (9, 9)), 'PNG', interlace=1)
     palette = picture('P')
     seeds['palette_trns.png'] = encoded(palette, 'PNG', transparency=0)

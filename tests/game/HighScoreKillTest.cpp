@@ -64,11 +64,12 @@ TEST_F(HighScoreKillTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     constexpr int kTrials = 200;
     int score = 1000;
     Save(score);
-    // How long a save takes here: the kills are spread over 1.5 times that.
+    // How long a save takes here: the kills are spread over three times that,
+    // from before the save starts to after it ended.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) Save(++score);
     const auto saveTime = (std::chrono::steady_clock::now() - start) / 5;
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3 / 2);
+    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 3);
 
     std::mt19937 random(16);
     int keptOld = 0, keptNew = 0, leftTemporary = 0;

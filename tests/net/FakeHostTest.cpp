@@ -36,6 +36,8 @@ struct FakeHostCase {
     int32_t removalExpected;   // a removal the client must send afterwards (0: none)
 };
 
+void PrintTo(const FakeHostCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<FakeHostCase>& Cases() {
     static const std::vector<FakeHostCase> cases = {
         {"LateIdAfterAGiveUpIsGivenBack", "create Slow", "-1", "create Fast",

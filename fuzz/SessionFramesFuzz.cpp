@@ -42,9 +42,10 @@ void Handle(NetSession& session, const std::string& frame, int32_t connection) {
     if (connection != kFromClientSocket && !SenderMayUse(session, packet, connection)) return;
     std::vector<IncomingMessage> incoming{IncomingMessage{packet, connection}};
     std::vector<OutgoingMessage> out;
-    htMutexLock(&session.lock);
-    HandleLocally(session, incoming, out);
-    htMutexUnlock(&session.lock);
+    {
+        SessionLock guard(session.lock);
+        HandleLocally(session, incoming, out);
+    }
     if (!incoming[0].consumed && connection != kFromClientSocket) DispatchAtHost(session, incoming[0], out);
 }
 

@@ -49,6 +49,21 @@ bool ReadyToRead(SocketEntry& entry, short events) {
     return !entry.frames.empty() || entry.endError != 0;
 }
 
+// Changes a group's members under the lock; false (error set) for no group.
+template <typename Change>
+bool ChangeGroup(int32_t group, Change change) {
+    if (!Started()) return false;
+    Groups& groups = TheGroups();
+    std::lock_guard<std::mutex> guard(groups.mutex);
+    auto it = groups.members.find(group);
+    if (it == groups.members.end()) {
+        SetError(NL_INVALID_GROUP);
+        return false;
+    }
+    change(it->second);
+    return true;
+}
+
 }  // namespace
 
 void ForgetAllGroups() {
@@ -69,29 +84,13 @@ int32_t nlGroupCreate() {
 }
 
 bool nlGroupAddSocket(int32_t group, int32_t socket) {
-    if (!hawknl::Started()) return false;
-    hawknl::Groups& groups = hawknl::TheGroups();
-    std::lock_guard<std::mutex> guard(groups.mutex);
-    auto it = groups.members.find(group);
-    if (it == groups.members.end()) {
-        SetError(NL_INVALID_GROUP);
-        return false;
-    }
-    if (std::find(it->second.begin(), it->second.end(), socket) == it->second.end()) it->second.push_back(socket);
-    return true;
+    return hawknl::ChangeGroup(group, [socket](std::vector<int32_t>& members) {
+        if (std::find(members.begin(), members.end(), socket) == members.end()) members.push_back(socket);
+    });
 }
 
 bool nlGroupDeleteSocket(int32_t group, int32_t socket) {
-    if (!hawknl::Started()) return false;
-    hawknl::Groups& groups = hawknl::TheGroups();
-    std::lock_guard<std::mutex> guard(groups.mutex);
-    auto it = groups.members.find(group);
-    if (it == groups.members.end()) {
-        SetError(NL_INVALID_GROUP);
-        return false;
-    }
-    std::erase(it->second, socket);
-    return true;
+    return hawknl::ChangeGroup(group, [socket](std::vector<int32_t>& members) { std::erase(members, socket); });
 }
 
 bool nlGroupDestroy(int32_t group) {

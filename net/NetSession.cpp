@@ -9,22 +9,6 @@
 #include "net/SessionMessage.h"
 #include "net/SessionThread.h"
 
-namespace {
-
-// Takes the session lock for a scope.
-class SessionLock {
-public:
-    explicit SessionLock(HTmutex& lock) : lock_(lock) { htMutexLock(&lock_); }
-    ~SessionLock() { htMutexUnlock(&lock_); }
-    SessionLock(const SessionLock&) = delete;
-    SessionLock& operator=(const SessionLock&) = delete;
-
-private:
-    HTmutex& lock_;
-};
-
-}  // namespace
-
 void CloseSessionSocket(std::atomic<int32_t>& socket) {
     int32_t old = socket.exchange(-1);
     if (old != -1) nlClose(old);

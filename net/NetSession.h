@@ -19,6 +19,18 @@
 #include "net/NetPacket.h"
 #include "net/SessionPlayer.h"
 
+// Holds the session lock for a scope.
+class SessionLock {
+public:
+    explicit SessionLock(HTmutex& lock) : lock_(lock) { htMutexLock(&lock_); }
+    ~SessionLock() { htMutexUnlock(&lock_); }
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    HTmutex& lock_;
+};
+
 // Closes a session socket held in a field, once, and sets the field to -1.
 void CloseSessionSocket(std::atomic<int32_t>& socket);
 

@@ -104,17 +104,18 @@ StringValue ReceiveSessionMessage(const StringValue& idText) {
     int32_t id = IdOf(idText);
     NetPacket message;
     bool found = false;
-    htMutexLock(&session->lock);
-    for (SessionPlayer& p : session->localPlayers) {
-        if (p.VisibleId() != id) continue;
-        if (!p.messages.empty()) {
-            message = p.messages.front();
-            p.messages.pop_front();
-            found = true;
+    {
+        SessionLock guard(session->lock);
+        for (SessionPlayer& p : session->localPlayers) {
+            if (p.VisibleId() != id) continue;
+            if (!p.messages.empty()) {
+                message = p.messages.front();
+                p.messages.pop_front();
+                found = true;
+            }
+            break;
         }
-        break;
     }
-    htMutexUnlock(&session->lock);
     if (!found) return StringValue();
     g_lastSenderId = message.sender;
     return StringValue(PayloadText(message));

@@ -24,12 +24,16 @@ constexpr size_t kMaxRemotePlayers = 2048;
 constexpr size_t kMaxQueuedMessages = 1024;
 // Answers kept for a request; later ones are dropped.
 constexpr size_t kMaxQueuedReplies = 64;
-// Messages the session thread reads from the client connection in one pass;
-// the rest waits for the next pass. Accepted connections give one each.
+// Messages the session thread reads in one pass from the client connection
+// and from each accepted connection; the rest waits for the next pass.
 constexpr int kMaxClientMessagesPerPass = 256;
+constexpr int kMaxConnectionMessagesPerPass = 16;
 
 // How long a command waits for a player id or an answer (ms, real time).
 constexpr int kAnswerWaitMs = 2500;
-// How long the session thread waits for traffic between passes when there
-// is none (ms); new local players and a stop request are seen this late.
-constexpr int kIdleWaitMs = 2;
+// How long the session thread waits for traffic between passes (ms): the
+// shortest after a pass that had something to do, doubling up to the longest
+// while the session is idle. New local players and a stop request are seen
+// at most that late.
+constexpr int kShortestIdleWaitMs = 1;
+constexpr int kLongestIdleWaitMs = 16;

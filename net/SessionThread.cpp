@@ -11,10 +11,8 @@
 namespace {
 
 bool StopRequested(NetSession& session) {
-    htMutexLock(&session.lock);
-    bool stop = session.stopRequest != 0;
-    htMutexUnlock(&session.lock);
-    return stop;
+    SessionLock guard(session.lock);
+    return session.stopRequest != 0;
 }
 
 void WriteAll(NetSession& session, std::vector<OutgoingMessage>& out) {
@@ -26,21 +24,25 @@ void WriteAll(NetSession& session, std::vector<OutgoingMessage>& out) {
 }
 
 // Registrations of new local players, and given-up players that were never
-// sent freed.
-void SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
-    htMutexLock(&session.lock);
-    for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
-        if (it->registration == Registration::kCreated) {
-            out.push_back({kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name)});
-            it->registration = Registration::kSent;
-        } else if (it->registration == Registration::kGivenUp) {
-            it = session.localPlayers.erase(it);
-            continue;
+// sent freed. Whether there were any.
+bool SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
+    bool any = false;
+    {
+        SessionLock guard(session.lock);
+        for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
+            if (it->registration == Registration::kCreated) {
+                out.push_back({kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name)});
+                it->registration = Registration::kSent;
+                any = true;
+            } else if (it->registration == Registration::kGivenUp) {
+                it = session.localPlayers.erase(it);
+                continue;
+            }
+            ++it;
         }
-        ++it;
     }
-    htMutexUnlock(&session.lock);
     WriteAll(session, out);
+    return any;
 }
 
 // Reads one message; false when nothing was taken. end gets the error of a
@@ -90,6 +92,7 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
         int32_t error = nlGetError();
         return error != NL_NOT_LISTEN && error != NL_SYSTEM_ERROR && error != NL_INVALID_SOCKET;
     }
+    state.busy = true;
     if (state.connections.size() >= kMaxConnections) {
         nlClose(accepted);
     } else {
@@ -109,11 +112,11 @@ void ReadConnections(NetSession& session, SessionThreadState& state, std::vector
         IncomingMessage message{};
         message.connection = connection;
         int32_t end = NL_NO_ERROR;
-        if (ReadMessage(connection, message.packet, end)) {
+        for (int taken = 0; taken < kMaxConnectionMessagesPerPass; ++taken) {
+            if (!ReadMessage(connection, message.packet, end)) break;
             if (SenderMayUse(session, message.packet, connection)) incoming.push_back(message);
-        } else if (Ended(end)) {
-            DropConnection(session, state, connection);
         }
+        if (Ended(end)) DropConnection(session, state, connection);
     }
 }
 
@@ -128,7 +131,7 @@ void BeginSessionThread(NetSession& session, SessionThreadState& state) {
 PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     if (StopRequested(session)) return PassResult::kEnd;
     std::vector<OutgoingMessage> out;
-    SendRegistrations(session, out);
+    state.busy = SendRegistrations(session, out);
 
     std::vector<IncomingMessage> incoming;
     DrainClientSocket(session, state, incoming);
@@ -141,9 +144,11 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         ReadConnections(session, state, incoming);
     }
 
-    htMutexLock(&session.lock);
-    HandleLocally(session, incoming, out);
-    htMutexUnlock(&session.lock);
+    state.busy = state.busy || !incoming.empty();
+    {
+        SessionLock guard(session.lock);
+        HandleLocally(session, incoming, out);
+    }
     for (const IncomingMessage& message : incoming) {
         if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
     }
@@ -156,22 +161,26 @@ void WaitForTraffic(const SessionThreadState& state, int ms) {
     nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, ms);
 }
 
+void WaitBetweenPasses(SessionThreadState& state) {
+    state.idleWaitMs = state.busy ? kShortestIdleWaitMs : std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
+    WaitForTraffic(state, state.idleWaitMs);
+}
+
 void EndSessionThread(NetSession& session, SessionThreadState& state) {
     for (int32_t connection : state.connections) nlClose(connection);
     state.connections.clear();
     nlGroupDestroy(state.group);
     state.group = -1;
-    htMutexLock(&session.lock);
+    SessionLock guard(session.lock);
     session.stopRequest = 1;
     session.running = 0;
-    htMutexUnlock(&session.lock);
 }
 
 void* SessionThreadMain(void* data) {
     NetSession& session = *static_cast<NetSession*>(data);
     SessionThreadState state;
     BeginSessionThread(session, state);
-    while (SessionPass(session, state) == PassResult::kGoOn) WaitForTraffic(state, kIdleWaitMs);
+    while (SessionPass(session, state) == PassResult::kGoOn) WaitBetweenPasses(state);
     EndSessionThread(session, state);
     return nullptr;
 }

@@ -9,13 +9,9 @@
 // Runs in a network of its own when it may (root), else on port 26000 of
 // this machine's loopback. Figures go to standard output; nothing is gated.
 #include <fcntl.h>
-#include <net/if.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +28,7 @@
 #include "core/Services.h"
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
+#include "support/PrivateNetwork.h"
 
 namespace {
 
@@ -51,18 +48,6 @@ int64_t CpuUs() {
 void SleepUs(int64_t us) {
     timespec pause = {static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
     nanosleep(&pause, nullptr);
-}
-
-bool PrivateNetwork() {
-    if (unshare(CLONE_NEWNET) != 0) return false;
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
-    bool up = ioctl(s, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags |= IFF_UP;
-    up = up && ioctl(s, SIOCSIFFLAGS, &request) == 0;
-    close(s);
-    return up;
 }
 
 // ---- The players' side: one process each, driven by lines on a pipe.
@@ -310,7 +295,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {8, 50};
-    bool isolated = PrivateNetwork();
+    bool isolated = testsupport::EnterPrivateNetwork();
     std::printf("session load on loopback%s\n", isolated ? " (private network)" : "");
     for (int clients : sizes) Measure(clients, 26000);
     return 0;

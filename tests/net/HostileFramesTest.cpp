@@ -147,7 +147,7 @@ TEST_F(HostileFrames, RegistrationFloodIsAnsweredInOrderButListedOnlyUpToTheCap)
     for (int i = 0; i < 200; ++i) {
         ReadMessage id;
         ASSERT_TRUE(peer.ReceiveType(2, id)) << "registration " << i;
-        if (previous != 0) EXPECT_EQ(id.target, previous + 1);
+        EXPECT_TRUE(previous == 0 || id.target == previous + 1) << id.target << " after " << previous;
         previous = id.target;
     }
     EXPECT_EQ(Count(), 64);

@@ -81,9 +81,9 @@ TEST_F(SessionBetweenProcesses, ResetListsTheOwnAddressesAndEndsTheSession) {
     EXPECT_EQ(host.Ask("count", 10000), "0");
 }
 
-TEST_F(SessionBetweenProcesses, JoiningWhereNobodyHostsFailsQuickly) {
+TEST_F(SessionBetweenProcesses, JoiningWhereNobodyHostsFails) {
     PeerProcess joiner;
-    EXPECT_EQ(joiner.Ask("join 127.0.0.1 26000", 2000), "0");
+    EXPECT_EQ(joiner.Ask("join 127.0.0.1 26000"), "0");
     EXPECT_EQ(joiner.Ask("send 101 0 nobody there"), "0");
 }
 

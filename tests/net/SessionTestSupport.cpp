@@ -2,12 +2,9 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,18 +31,6 @@ sockaddr_in Loopback(int port) {
 }
 
 }  // namespace
-
-bool EnterPrivateNetwork() {
-    if (unshare(CLONE_NEWNET) != 0) return false;
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
-    bool up = ioctl(s, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags |= IFF_UP;
-    up = up && ioctl(s, SIOCSIFFLAGS, &request) == 0;
-    close(s);
-    return up;
-}
 
 std::string Int32(int32_t value) {
     std::string bytes(4, '\0');

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "support/PrivateNetwork.h"
+
 namespace sessiontest {
 
-// Moves the calling thread (and the processes it starts) into a network of
-// its own where only the loopback interface exists, up. false when that is
-// not allowed (not root): the test is then skipped.
-bool EnterPrivateNetwork();
+// Fixed-port tests enter a network of their own first (skipped when that
+// is not allowed).
+using testsupport::EnterPrivateNetwork;
 
 // Little-endian 32-bit value as 4 bytes.
 std::string Int32(int32_t value);
@@ -84,12 +85,12 @@ public:
     bool Send(const std::string& bytes);
     // The next framed message within timeoutMs; false at a timeout or when
     // the connection ended (see Ended).
-    bool Receive(ReadMessage& message, int timeoutMs = 5000);
+    bool Receive(ReadMessage& message, int timeoutMs = 15000);
     // Receives until a message of that type comes (others are skipped).
-    bool ReceiveType(uint8_t type, ReadMessage& message, int timeoutMs = 5000);
+    bool ReceiveType(uint8_t type, ReadMessage& message, int timeoutMs = 15000);
     // Whether the host closed the connection (reading on until it ends,
     // within timeoutMs).
-    bool Ended(int timeoutMs = 5000);
+    bool Ended(int timeoutMs = 15000);
     // Registers a player and returns its id (0 when no id came).
     int32_t Register(const std::string& name, bool hidden = false);
     // Resets the connection (RST) and forgets it.

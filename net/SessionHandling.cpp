@@ -67,9 +67,10 @@ void Answer(NetSession& session, const IncomingMessage& message, std::vector<Out
         break;
     case kPacketPlayerId: {
         int32_t k = PayloadInt(request);
-        int32_t found = 0;
+        int32_t found = 0, index = 0;
         for (const SessionPlayer& p : session.remotePlayers) {
-            if (p.hidden == 0 && k-- == 0) {
+            if (p.hidden != 0) continue;
+            if (index++ == k) {
                 found = p.id;
                 break;
             }

@@ -96,7 +96,7 @@ std::string Run(const StringValue& me, std::istringstream& words) {
             latencies.push_back((last - std::atoll(text.CStr())) / 1000);
             busy = true;
         }
-        if (!busy) SleepUs(20);
+        if (!busy) SleepUs(100);
     }
     std::ostringstream answer;
     answer << sent << ' ' << latencies.size() << ' ' << (last - start) << ' ' << (CpuUs() - cpu);

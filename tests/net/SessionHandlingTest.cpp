@@ -67,6 +67,7 @@ TEST_F(HostHandling, QueriesCountAndListOnlyVisiblePlayers) {
     EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, 1).at(0).packet), 103);
     EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, 2).at(0).packet), 0);
     EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, -1).at(0).packet), 0);
+    EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, INT_MIN).at(0).packet), 0);
     NetPacket name = Ask(kPacketPlayerName, 102, 101).at(0).packet;
     EXPECT_EQ(+name.length, 3u);
     EXPECT_STREQ(PayloadText(name), "Ann");

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/Board.h"
+#include "platform/Clock.h"
 #include "platform/SimSettings.h"
 #include "platform/pc/ButtonLines.h"
 #include "platform/pc/KeyboardMap.h"
@@ -34,13 +36,15 @@ void InputBoard::SetScript(InputScript script) {
     nextEvent_ = 0;
     scriptLines_ = 0;
     scriptStylus_ = StylusReading();
+    newPresses_ = 0;
+    framePresses_ = 0;
     lastPresented_ = -1;
     passedFrames_ = 0;
     waitFrames_ = 0;
 }
 
 long InputBoard::InputFrame(long presented, int64_t nowUs) {
-    if (nowUs < 0 || presented != lastPresented_) {
+    if (presented != lastPresented_) {
         passedFrames_ += waitFrames_;
         waitFrames_ = 0;
         lastPresented_ = presented;
@@ -51,12 +55,16 @@ long InputBoard::InputFrame(long presented, int64_t nowUs) {
     return presented + passedFrames_ + waitFrames_;
 }
 
+long InputBoard::CurrentInputFrame() {
+    return InputFrame(PresentedFrameCount(), ClockIsVirtual() ? VirtualMicroseconds() : SteadyMicroseconds());
+}
+
 void InputBoard::StepScript(long frame) {
     while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame) {
         const InputScriptEvent& e = script_.events[nextEvent_++];
         switch (e.kind) {
         case InputScriptEvent::Kind::Buttons:
-            latchedLines_ |= e.lines & ~scriptLines_;
+            newPresses_ |= e.lines & ~scriptLines_;
             scriptLines_ = e.lines;
             break;
         case InputScriptEvent::Kind::Touch:
@@ -73,7 +81,7 @@ void InputBoard::StepScript(long frame) {
 void InputBoard::SetKeyHeld(int key, bool held) {
     uint32_t lines = LinesForKey(key);
     if (lines == 0 || key < 0 || key >= SDLK_LAST) return;
-    if (held && !heldKeys_[static_cast<size_t>(key)]) latchedLines_ |= lines;
+    if (held && !heldKeys_[static_cast<size_t>(key)]) newPresses_ |= lines;
     heldKeys_[static_cast<size_t>(key)] = held;
     size_t count = 0;
     const KeyBinding* map = KeyboardMap(&count);
@@ -136,8 +144,13 @@ void InputBoard::PollWindow() {
 
 uint32_t InputBoard::ReadButtonWord(long frame) {
     StepScript(frame);
-    uint32_t word = keyLines_ | scriptLines_ | latchedLines_;
-    latchedLines_ = 0;
+    if (frame != pressFrame_) {
+        pressFrame_ = frame;
+        framePresses_ = 0;
+    }
+    framePresses_ |= newPresses_;
+    newPresses_ = 0;
+    uint32_t word = keyLines_ | scriptLines_ | framePresses_;
     if (exitRequested_ || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
     return word;
 }

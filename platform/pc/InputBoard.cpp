@@ -1,6 +1,7 @@
 #include "platform/pc/InputBoard.h"
 
 #include <SDL/SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <utility>
@@ -22,6 +23,24 @@ constexpr int64_t kWindowPollIntervalUs = 1000;
 // which the input frames go on at the board's 60 Hz.
 constexpr int64_t kWaitAfterUs = 250000;
 constexpr int64_t kWaitFrameUs = 1000000 / 60;
+
+// Set by an interrupt (Ctrl-C) or a termination request.
+volatile sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+// The first SIGINT or SIGTERM holds the exit combination, so that the
+// program ends through its END path, as when the window is closed (the
+// video and sound library would otherwise take both signals for a close
+// request that only a window can see); the next one ends the process.
+void CatchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -151,7 +170,7 @@ uint32_t InputBoard::ReadButtonWord(long frame) {
     framePresses_ |= newPresses_;
     newPresses_ = 0;
     uint32_t word = keyLines_ | scriptLines_ | framePresses_;
-    if (exitRequested_ || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
+    if (exitRequested_ || g_interrupted || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
     return word;
 }
 
@@ -172,6 +191,7 @@ InputBoard& TheInputBoard() {
         b.SetExitAfterFrames(s.exitAfterFrames);
         b.SetWindowScale(s.scale);
         if (!s.inputScript.empty()) b.SetScript(LoadInputScript(s.inputScript));
+        CatchInterrupts();
         return b;
     }();
     return board;

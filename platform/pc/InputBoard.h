@@ -54,7 +54,7 @@ public:
     long CurrentInputFrame();
 
     // The button word at input frame `frame`: held lines, the exit
-    // combination when it is due, and every press that began since the frame
+    // combination when it is due or asked for, and every press that began since the frame
     // before, however short: a tap that begins and ends between two frames
     // reads as held by every read of the first frame that reads it.
     uint32_t ReadButtonWord(long frame);
@@ -93,7 +93,9 @@ private:
 };
 
 // The board's one input state, set up from the automation settings at first
-// use (input script, exit frame, window scale).
+// use (input script, exit frame, window scale). From then on an interrupt
+// (Ctrl-C) or SIGTERM holds the exit combination for every board, as closing
+// the window does; a second one ends the process at once.
 InputBoard& TheInputBoard();
 
 // The window front end hands every SDL event here.

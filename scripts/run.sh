@@ -4,8 +4,6 @@
 # otherwise as a headless scripted demo that plays a few hands in a folder of
 # its own, build/demo, and leaves its screenshots in build/demo/frames.
 set -euo pipefail
-# Ctrl-C stops the whole run, whichever step it falls in.
-trap 'exit 130' INT TERM
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" release videopoker

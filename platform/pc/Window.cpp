@@ -28,9 +28,9 @@ uint32_t g_colourTable[65536];
 // started anything an exit would have to end: a window asked for that cannot
 // be had ends the process at once.
 [[noreturn]] void GiveUp(const std::string& why) {
+    std::fflush(stdout);  // the program's lines so far come first
     std::fprintf(stderr, "display: cannot open the window: %s (GP2X_SIM_VIDEO=headless runs without one)\n",
                  why.c_str());
-    std::fflush(nullptr);
     std::_Exit(1);
 }
 

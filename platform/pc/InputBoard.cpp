@@ -170,7 +170,8 @@ uint32_t InputBoard::ReadButtonWord(long frame) {
     framePresses_ |= newPresses_;
     newPresses_ = 0;
     uint32_t word = keyLines_ | scriptLines_ | framePresses_;
-    if (exitRequested_ || g_interrupted || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
+    const bool exitDue = exitAfterFrames_ >= 0 && frame >= exitAfterFrames_;
+    if (exitRequested_ || g_interrupted || exitDue) word |= kLineExitCombination;
     return word;
 }
 

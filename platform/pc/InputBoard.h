@@ -54,9 +54,10 @@ public:
     long CurrentInputFrame();
 
     // The button word at input frame `frame`: held lines, the exit
-    // combination when it is due or asked for, and every press that began since the frame
-    // before, however short: a tap that begins and ends between two frames
-    // reads as held by every read of the first frame that reads it.
+    // combination when it is due or asked for, and every press that began
+    // since the frame before, however short: a tap that begins and ends
+    // between two frames reads as held by every read of the first frame that
+    // reads it.
     uint32_t ReadButtonWord(long frame);
     // The stylus at input frame `frame`; a touch that ended before it
     // was read reads once.

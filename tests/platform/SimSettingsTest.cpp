@@ -71,7 +71,8 @@ TEST(SimSettings, AValueThatCannotBeUsedIsNamedWithWhatIsUsedInstead) {
          input, ""},
         {"GP2X_SIM_INPUT", dir.File("script.txt"), "", input, dir.File("script.txt")},
         {"GP2X_SIM_ROOT", dir.File("script.txt"),
-         "GP2X_SIM_ROOT=\"" + dir.File("script.txt") + "\": not a folder; using none: the board has no files of its own",
+         "GP2X_SIM_ROOT=\"" + dir.File("script.txt") +
+             "\": not a folder; using none: the board has no files of its own",
          root, ""},
         {"GP2X_SIM_VIDEO", "tv", "GP2X_SIM_VIDEO=\"tv\": not window or headless; using headless (DISPLAY is not set)",
          video, "headless"},

@@ -13,6 +13,7 @@
 #include "core/StringSearch.h"
 #include "core/StringSplitReplace.h"
 #include "support/TestSupport.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -101,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a,,", ",", {"a", ""}}, SplitCase{"a,", ",", {"a"}}, SplitCase{",,", ",", {"", ""}},
                       SplitCase{",", ",", {""}}, SplitCase{"", ",", {}}, SplitCase{"a b", "", {"a b"}},
                       SplitCase{"a,,,", ",", {"a", "", ""}}, SplitCase{"one two  three", " ", {"one", "two", "three"}},
-                      SplitCase{"x", ",", {"x"}}));
+                      SplitCase{"x", ",", {"x"}}),
+    [](const auto& info) {
+        return testsupport::TestNamePart(info.param.source) + "_at_" + testsupport::TestNamePart(info.param.delimiters);
+    });
 
 TEST(SplitString, EmptySourceLeavesAnArrayOfSizeZero) {
     StringArray array;

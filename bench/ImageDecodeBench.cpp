@@ -3,8 +3,8 @@
 // an RgbaImage and into a sprite or background slot, beside libpng's own
 // decode to RGBA; a 24-bit BMP background (320 x 240) likewise, beside a
 // plain decoder that reads the whole file and turns its rows into RGBA.
-// Counters: CPU milliseconds of each per load, their ratio, and the minor
-// page faults each takes per load.
+// Counters as InTurns gives them: CPU milliseconds of each a load, their
+// ratio and the minor page faults each takes.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -16,7 +16,7 @@
 
 #include "BenchPictures.h"
 #include "BenchScreen.h"
-#include "ProcessUsage.h"
+#include "InTurns.h"
 #include "gfx2d/RgbaImage.h"
 
 namespace {
@@ -65,52 +65,28 @@ bool PlainBmpDecode(const std::string& path, std::vector<uint8_t>& file, std::ve
     return true;
 }
 
-// Runs ours and the reference in turns, each once per iteration.
-void InTurns(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& reference) {
-    double oursMs = 0, referenceMs = 0;
-    int64_t oursFaults = 0, referenceFaults = 0;
-    for (auto _ : state) {
-        const double t0 = ThreadCpuMs();
-        const int64_t f0 = MinorPageFaults();
-        if (!ours()) state.SkipWithError("load failed");
-        const double t1 = ThreadCpuMs();
-        const int64_t f1 = MinorPageFaults();
-        if (!reference()) state.SkipWithError("reference decode failed");
-        referenceMs += ThreadCpuMs() - t1;
-        referenceFaults += MinorPageFaults() - f1;
-        oursMs += t1 - t0;
-        oursFaults += f1 - f0;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["load_ms"] = oursMs / n;
-    state.counters["reference_ms"] = referenceMs / n;
-    state.counters["ratio"] = oursMs / referenceMs;
-    state.counters["load_faults"] = static_cast<double>(oursFaults) / n;
-    state.counters["reference_faults"] = static_cast<double>(referenceFaults) / n;
-}
-
 void PngIntoRgbaImage(benchmark::State& state, const char* name) {
     const std::string path = Pictures().Path(name);
     std::vector<uint8_t> rgba;
     InTurns(
-        state,
+        state, "load",
         [&] {
             RgbaImage picture;
             return picture.LoadPng(path.c_str(), kNoKeyColour) == 1;
         },
-        [&] { return LibpngDecode(path, rgba); });
+        "libpng", [&] { return LibpngDecode(path, rgba); });
 }
 
 void BmpIntoRgbaImage(benchmark::State& state, const char* name) {
     const std::string path = Pictures().Path(name);
     std::vector<uint8_t> file, rgba;
     InTurns(
-        state,
+        state, "load",
         [&] {
             RgbaImage picture;
             return picture.LoadBmp(path.c_str(), kNoKeyColour) == 1;
         },
-        [&] { return PlainBmpDecode(path, file, rgba); });
+        "plain", [&] { return PlainBmpDecode(path, file, rgba); });
 }
 
 void LoadSpriteSlot(benchmark::State& state, const char* name) {
@@ -118,7 +94,7 @@ void LoadSpriteSlot(benchmark::State& state, const char* name) {
     OpenGLRainbows& screen = BenchScreen();
     std::vector<uint8_t> rgba;
     InTurns(
-        state, [&] { return screen.LoadSprite(1000, path.c_str(), kDefaultSpriteKey) == 1; },
+        state, "load", [&] { return screen.LoadSprite(1000, path.c_str(), kDefaultSpriteKey) == 1; }, "libpng",
         [&] { return LibpngDecode(path, rgba); });
 }
 
@@ -127,7 +103,7 @@ void LoadBackgroundSlot(benchmark::State& state, const char* name, bool png) {
     OpenGLRainbows& screen = BenchScreen();
     std::vector<uint8_t> file, rgba;
     InTurns(
-        state, [&] { return screen.LoadBackground(1, path.c_str()) == 1; },
+        state, "load", [&] { return screen.LoadBackground(1, path.c_str()) == 1; }, png ? "libpng" : "plain",
         [&] { return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba); });
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "InTurns.h"
 #include "ProcessUsage.h"
 #include "core/NumberArray.h"
 #include "pathfind/ComputeGridPath.h"
@@ -122,36 +123,30 @@ int32_t HeapDijkstra(const NumberArray& map, std::vector<int32_t>& path) {
     return static_cast<int32_t>(path.size());
 }
 
-// Arguments: the side and the weight in hundredths. Counters: CPU
-// milliseconds of each search per iteration, their ratio, the path lengths
-// and the peak memory each adds (MB, one run in a child process).
+// Arguments: the side and the weight in hundredths. Counters: those of
+// InTurns, the path lengths and the peak memory each search adds (MB, one
+// run in a child process).
 void BM_PathVersusHeapDijkstra(benchmark::State& state) {
     const int32_t side = static_cast<int32_t>(state.range(0));
     const double weight = static_cast<double>(state.range(1)) / 100.0;
     NumberArray map, result;
     MakeRandomGrid(map, side);
     std::vector<int32_t> path;
-    double plannerMs = 0, dijkstraMs = 0, cells = 0;
+    double cells = 0;
     int32_t referenceCells = 0;
-    for (auto _ : state) {
-        const double t0 = ThreadCpuMs();
+    const auto planner = [&] {
         cells = ComputeGridPath(map, result, weight, 0, 0, side - 1, side - 1);
-        const double t1 = ThreadCpuMs();
+        return cells > 0;
+    };
+    const auto dijkstra = [&] {
         referenceCells = HeapDijkstra(map, path);
-        const double t2 = ThreadCpuMs();
-        plannerMs += t1 - t0;
-        dijkstraMs += t2 - t1;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["planner_ms"] = plannerMs / n;
-    state.counters["dijkstra_ms"] = dijkstraMs / n;
-    state.counters["ratio"] = plannerMs / dijkstraMs;
+        return referenceCells > 0;
+    };
+    InTurns(state, "planner", planner, "dijkstra", dijkstra);
     state.counters["path_cells"] = cells;
     state.counters["dijkstra_cells"] = referenceCells;
-    state.counters["planner_peak_MB"] =
-        static_cast<double>(PeakMemoryKb([&] { ComputeGridPath(map, result, weight, 0, 0, side - 1, side - 1); })) /
-        1024.0;
-    state.counters["dijkstra_peak_MB"] = static_cast<double>(PeakMemoryKb([&] { HeapDijkstra(map, path); })) / 1024.0;
+    state.counters["planner_peak_MB"] = static_cast<double>(PeakMemoryKb(planner)) / 1024.0;
+    state.counters["dijkstra_peak_MB"] = static_cast<double>(PeakMemoryKb(dijkstra)) / 1024.0;
 }
 BENCHMARK(BM_PathVersusHeapDijkstra)
     ->ArgsProduct({{256, 1000, 2000}, {0, 50}})

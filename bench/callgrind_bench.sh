@@ -18,7 +18,8 @@ filter="$1"
 shift
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-names="$("$build/bench/benchmarks" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null | grep -v ' ')"  # names hold no blanks; exit messages do
+# Benchmark names hold no blanks; the program's exit messages do.
+names="$("$build/bench/benchmarks" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null | grep -v ' ')"
 [ -n "$names" ] || { echo "callgrind_bench: no benchmark matches $filter" >&2; exit 2; }
 # Each benchmark on its own, one iteration; children forked by a benchmark
 # write dumps of their own, which are left aside.

@@ -25,10 +25,6 @@ void Mix(uint32_t w[8]) {
     h ^= a >> 9;  c += h; a += b;
 }
 
-}  // namespace
-
-namespace {
-
 // One step of the cycle for word i, with a already shifted into itself by
 // the step's own shift.
 inline void Step(IsaacState& s, int i, uint32_t& a, uint32_t& b) {

@@ -165,7 +165,8 @@ int RgbaImage::LoadPng(const char* path, int32_t key) {
     const bool ok = rows && decoded.ResizeForWriting(width, height) && PngReadRows(decoded.pixels(), rows.get());
     PngCloseRead();
     if (!ok) return 0;
-    if (channels != 4) WidenToRgba(decoded.pixels(), static_cast<size_t>(width) * static_cast<size_t>(height), channels, key);
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (channels != 4) WidenToRgba(decoded.pixels(), pixelCount, channels, key);
     *this = std::move(decoded);
     return 1;
 }

@@ -151,7 +151,8 @@ public:
         const T* first = buffer_ + head_;
         if (firstRun == size || !pred(first[firstRun - 1]))
             return static_cast<uint32_t>(std::partition_point(first, first + firstRun, pred) - first);
-        return firstRun + static_cast<uint32_t>(std::partition_point(buffer_, buffer_ + (size - firstRun), pred) - buffer_);
+        const T* second = std::partition_point(buffer_, buffer_ + (size - firstRun), pred);
+        return firstRun + static_cast<uint32_t>(second - buffer_);
     }
 
     // Element at logical index i (0 .. size - 1).

@@ -6,6 +6,7 @@
 // node pool counted down and up as the planner does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>

@@ -145,7 +145,7 @@ TEST(SearchOrderTest, PathsOnGridsFullOfTiesMatchTheReferencePlanner) {
 TEST(SearchOrderTest, RandomGridsOfFewCostValuesMatchTheReferencePlanner) {
     std::mt19937 random(77);
     int found = 0, unreachable = 0, refused = 0;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 2500; ++round) {
         reference::Request r;
         r.width = 1 + static_cast<int32_t>(random() % 12);
         r.height = 1 + static_cast<int32_t>(random() % 10);

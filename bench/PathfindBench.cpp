@@ -1,7 +1,8 @@
 // The path-finding command: on a 64 x 64 grid with walls and scattered
 // obstacles at the cost-first, blended and distance-first weights; and on
 // random grids of 256, 1000 and 2000 cells a side beside a binary-heap
-// Dijkstra search of the same grid, measured in the same run.
+// Dijkstra search of the same grid, measured in the same run. Instruction
+// counts: bench/callgrind_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "InTurns.h"
 #include "ProcessUsage.h"
 #include "core/NumberArray.h"
 #include "pathfind/ComputeGridPath.h"
@@ -123,30 +123,39 @@ int32_t HeapDijkstra(const NumberArray& map, std::vector<int32_t>& path) {
     return static_cast<int32_t>(path.size());
 }
 
-// Arguments: the side and the weight in hundredths. Counters: those of
-// InTurns, the path lengths and the peak memory each search adds (MB, one
-// run in a child process).
+// Arguments: the side and the weight in hundredths. Each search runs cold,
+// once an iteration in a child process of its own, so that both start from
+// the same memory. Counters: CPU milliseconds and minor page faults of each
+// a run, their time ratio, peak memory each adds (MB) and the path lengths.
 void BM_PathVersusHeapDijkstra(benchmark::State& state) {
     const int32_t side = static_cast<int32_t>(state.range(0));
     const double weight = static_cast<double>(state.range(1)) / 100.0;
     NumberArray map, result;
     MakeRandomGrid(map, side);
     std::vector<int32_t> path;
-    double cells = 0;
-    int32_t referenceCells = 0;
-    const auto planner = [&] {
-        cells = ComputeGridPath(map, result, weight, 0, 0, side - 1, side - 1);
-        return cells > 0;
-    };
-    const auto dijkstra = [&] {
-        referenceCells = HeapDijkstra(map, path);
-        return referenceCells > 0;
-    };
-    InTurns(state, "planner", planner, "dijkstra", dijkstra);
-    state.counters["path_cells"] = cells;
-    state.counters["dijkstra_cells"] = referenceCells;
-    state.counters["planner_peak_MB"] = static_cast<double>(PeakMemoryKb(planner)) / 1024.0;
-    state.counters["dijkstra_peak_MB"] = static_cast<double>(PeakMemoryKb(dijkstra)) / 1024.0;
+    const auto planner = [&] { ComputeGridPath(map, result, weight, 0, 0, side - 1, side - 1); };
+    const auto dijkstra = [&] { HeapDijkstra(map, path); };
+    ChildRun ours, reference;
+    double oursMs = 0, referenceMs = 0, oursFaults = 0, referenceFaults = 0;
+    for (auto _ : state) {
+        ours = RunInChild(planner);
+        reference = RunInChild(dijkstra);
+        if (ours.cpuMs < 0 || reference.cpuMs < 0) state.SkipWithError("no child process");
+        oursMs += ours.cpuMs;
+        referenceMs += reference.cpuMs;
+        oursFaults += static_cast<double>(ours.pageFaults);
+        referenceFaults += static_cast<double>(reference.pageFaults);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["planner_ms"] = oursMs / n;
+    state.counters["dijkstra_ms"] = referenceMs / n;
+    state.counters["ratio"] = oursMs / referenceMs;
+    state.counters["planner_faults"] = oursFaults / n;
+    state.counters["dijkstra_faults"] = referenceFaults / n;
+    state.counters["planner_peak_MB"] = static_cast<double>(ours.peakKb) / 1024.0;
+    state.counters["dijkstra_peak_MB"] = static_cast<double>(reference.peakKb) / 1024.0;
+    state.counters["path_cells"] = ComputeGridPath(map, result, weight, 0, 0, side - 1, side - 1);
+    state.counters["dijkstra_cells"] = HeapDijkstra(map, path);
 }
 BENCHMARK(BM_PathVersusHeapDijkstra)
     ->ArgsProduct({{256, 1000, 2000}, {0, 50}})

@@ -31,35 +31,45 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-int64_t PeakMemoryKb(const std::function<void()>& work) {
+ChildRun RunInChild(const std::function<void()>& work) {
     std::fflush(nullptr);
     int channel[2];
-    if (pipe(channel) != 0) return -1;
+    if (pipe(channel) != 0) return {};
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        return -1;
+        return {};
     }
     if (child == 0) {
         close(channel[0]);
-        // Memory the parent freed goes back to the system, and large blocks
-        // come fresh from it, so that every page the work touches counts.
+        // Memory the parent freed goes back to the system, large blocks come
+        // fresh from it and the peak starts from here, so that every page
+        // the work touches counts.
         malloc_trim(0);
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        const int64_t before = StatusKb("VmRSS");
+        if (FILE* peak = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", peak);
+            std::fclose(peak);
+        }
+        ChildRun run;
+        const int64_t residentBefore = StatusKb("VmRSS");
+        const int64_t faultsBefore = MinorPageFaults();
+        const double cpuBefore = ThreadCpuMs();
         work();
-        const int64_t added = StatusKb("VmHWM") - before;
-        const bool sent = write(channel[1], &added, sizeof added) == static_cast<ssize_t>(sizeof added);
+        run.cpuMs = ThreadCpuMs() - cpuBefore;
+        run.pageFaults = MinorPageFaults() - faultsBefore;
+        run.peakKb = StatusKb("VmHWM") - residentBefore;
+        const bool sent = write(channel[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
         _exit(sent ? 0 : 1);
     }
     close(channel[1]);
-    int64_t added = -1;
-    if (read(channel[0], &added, sizeof added) != static_cast<ssize_t>(sizeof added)) added = -1;
+    ChildRun run;
+    if (read(channel[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) run = ChildRun{};
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return added;
+    return run;
 }
 
 int64_t MinorPageFaults() {

@@ -11,7 +11,13 @@ double ThreadCpuMs();
 // Minor page faults of the calling thread so far.
 int64_t MinorPageFaults();
 
-// Runs work once in a child process and returns how far the child's
-// resident memory rose above what it started with, in kilobytes (-1 when
-// no child could be started). Memory is counted from its first touched page.
-int64_t PeakMemoryKb(const std::function<void()>& work);
+// What one run of a piece of work cost in a child process that starts
+// with the memory the parent freed given back to the system (a cold run):
+// CPU time, minor page faults, and how far the resident memory rose, which
+// counts every page the work touched. -1 each when no child could run.
+struct ChildRun {
+    double cpuMs = -1;
+    int64_t pageFaults = -1;
+    int64_t peakKb = -1;
+};
+ChildRun RunInChild(const std::function<void()>& work);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "gfx2d/ImageFileAccess.h"
 #include "gfx2d/ImageLimits.h"
@@ -151,35 +152,44 @@ int PngReadRows(uint8_t* buffer, uint8_t** rowPointers) {
 
 namespace {
 
-// Decodes the file OpenPngRead or OpenPngReadStream opened into picture.
-int DecodeOpenPng(RgbaImage& picture, int width, int height, size_t rowBytes, int channels, int32_t key) {
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[rowBytes * static_cast<size_t>(height)]);
-    std::unique_ptr<uint8_t*[]> rows(new (std::nothrow) uint8_t*[static_cast<size_t>(height)]);
-    const bool decoded = buffer && rows && PngReadRows(buffer.get(), rows.get());
-    PngCloseRead();
-    if (!decoded || !picture.Resize(width, height)) return 0;
-
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = rows[static_cast<size_t>(y)];
-        uint8_t* out = picture.Pixel(0, y);
-        for (int x = 0; x < width; ++x, in += channels, out += 4) {
-            if (channels == 4) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = in[3];
-            } else if (channels == 3) {
-                if (MatchesKeyColour(in[0], in[1], in[2], key)) continue;  // stays 0, 0, 0, 0
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 255;
-            } else {
-                out[0] = out[1] = out[2] = in[0];
-                out[3] = 255;
+// Widens pixels of 1 (grey) or 3 (RGB) bytes, packed from the start of
+// pixels, to 4 bytes in place, from the last pixel to the first so that no
+// byte is overwritten before it is read. RGB pixels matching the key become
+// 0, 0, 0, 0.
+void WidenToRgba(uint8_t* pixels, size_t count, int channels, int32_t key) {
+    for (size_t i = count; i-- > 0;) {
+        const uint8_t* in = pixels + i * static_cast<size_t>(channels);
+        uint8_t* out = pixels + i * 4;
+        uint8_t red = in[0], green = in[0], blue = in[0];
+        if (channels == 3) {
+            green = in[1];
+            blue = in[2];
+            if (MatchesKeyColour(red, green, blue, key)) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
             }
         }
+        out[3] = 255;
+        out[2] = blue;
+        out[1] = green;
+        out[0] = red;
     }
+}
+
+// Decodes the file OpenPngRead or OpenPngReadStream opened into picture.
+// The rows are decoded packed into the new picture's own array, which has
+// room for them at 4 bytes a pixel, and widened there (every byte is
+// written); the picture in hand is replaced only once the file has decoded
+// completely.
+int DecodeOpenPng(RgbaImage& picture, int width, int height, int channels, int32_t key) {
+    RgbaImage decoded;
+    std::unique_ptr<uint8_t*[]> rows(new (std::nothrow) uint8_t*[static_cast<size_t>(height)]);
+    const bool ok = rows && decoded.ResizeForWriting(width, height) && PngReadRows(decoded.pixels(), rows.get());
+    PngCloseRead();
+    if (!ok) return 0;
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (channels != 4) WidenToRgba(decoded.pixels(), pixelCount, channels, key);
+    picture = std::move(decoded);
     return 1;
 }
 
@@ -189,12 +199,12 @@ int RgbaImage::LoadPng(const char* path, int32_t key) {
     int width = 0, height = 0, channels = 0;
     size_t rowBytes = 0;
     if (!OpenPngRead(path, &width, &height, &rowBytes, &channels)) return 0;
-    return DecodeOpenPng(*this, width, height, rowBytes, channels, key);
+    return DecodeOpenPng(*this, width, height, channels, key);
 }
 
 int ReadPngFile(FILE* stream, int32_t key, RgbaImage& picture) {
     int width = 0, height = 0, channels = 0;
     size_t rowBytes = 0;
     if (!OpenPngReadStream(stream, false, "", &width, &height, &rowBytes, &channels)) return 0;
-    return DecodeOpenPng(picture, width, height, rowBytes, channels, key);
+    return DecodeOpenPng(picture, width, height, channels, key);
 }

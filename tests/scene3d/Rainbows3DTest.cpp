@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "scene3d/Rainbows3D.h"
-#include "scene3d/TextureMode.h"
+#include "scene3d/Command3DState.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(TextureMode, TruncatesTowardZeroAndSaturates) {
                           {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SetTextureMode(c.mode);
-        EXPECT_EQ(g_textureMode, c.stored) << c.mode;
+        EXPECT_EQ(g_command3D.textureMode, c.stored) << c.mode;
     }
     SetTextureMode(0);
 }

@@ -100,7 +100,8 @@ TEST_F(ObjectBuildingTest, ABuiltCubeHasTwelveFacesTheirColoursAndSmoothedNormal
     // Mode 0 keeps the vertices' own normal: none, table entry 0.
     EXPECT_EQ(mesh.frames[0].packed[1].normal, 0);
     EXPECT_EQ(g_renderContext.lists[mesh.displayLists[0]].hasColor, 1);
-    EXPECT_EQ(scene_.ObjectRayDistance(7, 0, {5, 0, 0}, {-1, 0, 0}), 4.5f);
+    // The largest coordinate, 0.5, quantises to byte 254: one step short.
+    EXPECT_NEAR(scene_.ObjectRayDistance(7, 0, {5, 0, 0}, {-1, 0, 0}), 4.5 + 1.0 / 255, 1e-5);
 
     SetNormalsMode(1);
     BeginObjectCommand(8);

@@ -110,7 +110,7 @@ TEST_F(FaceQueryTest, CopiesTheThreeVerticesOfAFaceAndZeroesOutsideTheFaces) {
     EXPECT_EQ(face.shape.size1, 9);
     const double expected[3][9] = {{-0.5, -0.5, 0.5, 0, 0, 0x0000FF, 0, 0, 1},
                                    {0.5, 0.5, 0.5, 1, -1, 0x0000FF, 0, 0, 1},
-                                   {-0.5, 0.5, 0.5, 0, -1, 0x0000FF, 0, 0, 1}};
+                                   {0.5, -0.5, 0.5, 1, 0, 0x0000FF, 0, 0, 1}};
     for (int v = 0; v < 3; ++v)
         for (int j = 0; j < 9; ++j) EXPECT_EQ(*face.At(v, j), expected[v][j]) << v << ", " << j;
     for (double number : {12.0, -1.0, kNaN, 1e300}) {

@@ -10,10 +10,11 @@ namespace {
 using ObjectBuildingTest = SceneTest;
 
 // One face of a cube as a strip of four vertices: the corners of the face
-// whose axis is `axis` at side +-0.5, counter-clockwise seen from outside.
+// whose axis is `axis` at side +-0.5, the triangles clockwise seen from
+// outside.
 void AddFace(int axis, double side, double colour) {
     StartStripCommand();
-    const double corners[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}};
+    const double corners[4][2] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, -0.5}, {0.5, 0.5}};
     for (int i = 0; i < 4; ++i) {
         const double a = corners[i][0] * side * 2, b = corners[i][1];
         const double p[3] = {axis == 0 ? side : (axis == 1 ? b : a), axis == 1 ? side : (axis == 2 ? b : a),
@@ -108,9 +109,8 @@ TEST_F(ObjectBuildingTest, ABuiltCubeHasTwelveFacesTheirColoursAndSmoothedNormal
     AddFace(2, 0.5, 0xFFFFFF);
     FinishObjectCommand();
     const MeshFrame& f = Frame0(8);
-    // The smoothed normal of a face wound counter-clockwise from +z points
-    // to -z: the smoothing's cross product runs the other way round.
-    for (const MeshVertex& v : f.triangles) EXPECT_NEAR(v.normalZ, -1.0f, 1e-6);
+    // Wound clockwise seen from +z, the face gets the smoothed normal +z.
+    for (const MeshVertex& v : f.triangles) EXPECT_NEAR(v.normalZ, 1.0f, 1e-6);
     EXPECT_EQ(g_renderContext.lists[scene_.slots[8].meshes[0].displayLists[0]].hasColor, 0);
 }
 

@@ -2,13 +2,17 @@
 """Writes the unit cube (corners at +-0.5, one colour per face) as a binary
 and a text model file into the folder given as the only argument:
 cube.kmd (binary) and cube-text.kmd (text). Written from the file layouts
-alone, so the tests read files that the code under test never wrote."""
+alone, so the tests read files that the code under test never wrote.
+
+The scene's models are wound clockwise seen from outside: the culling of
+back faces keeps those triangles, and smoothed normals point outward."""
 import os
 import struct
 import sys
 
 # Faces: outward normal index into the normal table, colour 0xBBGGRR and the
-# four corners counter-clockwise seen from outside (-1 or +1 per axis).
+# four corners counter-clockwise seen from outside (-1 or +1 per axis); the
+# triangles take them the other way round.
 FACES = [
     (5, 0x0000FF, [(-1, -1, 1), (1, -1, 1), (1, 1, 1), (-1, 1, 1)]),        # +z red
     (84, 0x00FF00, [(1, -1, -1), (-1, -1, -1), (-1, 1, -1), (1, 1, -1)]),   # -z green
@@ -18,7 +22,8 @@ FACES = [
     (104, 0xFFFF00, [(-1, -1, -1), (1, -1, -1), (1, -1, 1), (-1, -1, 1)]),  # -y cyan
 ]
 CORNER_UV = [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
-TRIANGLES = [0, 1, 2, 0, 2, 3]
+# Clockwise from outside, as the text form's fan over the corners a, d, c, b.
+TRIANGLES = [0, 3, 2, 0, 2, 1]
 
 
 def binary_cube():
@@ -50,7 +55,8 @@ def text_cube():
     lines.append(str(len(FACES)))
     for _, colour, corners in FACES:
         rgb = (colour & 255, (colour >> 8) & 255, (colour >> 16) & 255)
-        corner_text = " ".join("%d %d" % (index(c), i) for i, c in enumerate(corners))
+        order = [0, 3, 2, 1]  # clockwise from outside
+        corner_text = " ".join("%d %d" % (index(corners[i]), i) for i in order)
         lines.append("%d %d %d 4  %s" % (rgb + (corner_text,)))
     lines.append("1")
     lines.append("8")

@@ -19,11 +19,12 @@ namespace {
 constexpr double kBuiltSlot = 1;
 constexpr double kLoadedSlot = 2;
 
-// One face of the cube: a strip of four corners, counter-clockwise seen from
-// outside. axis 0, 1, 2 is x, y, z; side is +0.5 or -0.5.
+// One face of the cube: a strip of four corners whose triangles run
+// clockwise seen from outside, the winding whose back faces the cull-mode
+// command culls. axis 0, 1, 2 is x, y, z; side is +0.5 or -0.5.
 void AddFace(int axis, double side, double colour) {
     StartStripCommand();
-    const double corners[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}};
+    const double corners[4][2] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, -0.5}, {0.5, 0.5}};
     for (const auto& corner : corners) {
         const double a = corner[0] * side * 2, b = corner[1];
         const double x = axis == 0 ? side : (axis == 1 ? b : a);

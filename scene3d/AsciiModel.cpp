@@ -119,7 +119,9 @@ int AsciiModel::Parse(FILE* stream) {
 
     const uint64_t frameCount = CountOf(NextToken(stream));
     if (!budget.Take(frameCount)) return 0;
-    const uint64_t entriesPerFrame = cornerVertices.size() + polygons.size();
+    // A frame counts as one entry more than it builds, so that empty frames
+    // are bounded too.
+    const uint64_t entriesPerFrame = cornerVertices.size() + polygons.size() + 1;
     if (frameCount > 0 && entriesPerFrame > kMaxTextModelEntries / frameCount) return 0;
     frames.resize(frameCount);
     for (std::vector<FrameVertex>& frame : frames) {

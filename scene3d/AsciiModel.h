@@ -34,7 +34,7 @@ class MeshObject;
 
 // The largest model the text form may describe: the numbers it holds (pairs,
 // polygons, corners, frames and frame vertices, one each), and the build
-// entries it makes (frames x (corners + one command per polygon)).
+// entries it makes (frames x (corners + one command per polygon + 1)).
 inline constexpr uint64_t kMaxTextModelNumbers = uint64_t{1} << 22;
 inline constexpr uint64_t kMaxTextModelEntries = uint64_t{1} << 20;
 

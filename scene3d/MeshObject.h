@@ -85,6 +85,12 @@ public:
     void BuildTriangles() override;
     // For every frame: the bounding sphere of its triangle-list vertices.
     void ComputeBounds();
+    // The finishing step of every loaded or built mesh: BuildTriangles,
+    // then ComputeBounds.
+    void PrepareForScene() {
+        BuildTriangles();
+        ComputeBounds();
+    }
 
     int32_t textureA = 0;  // the scene file's two texture numbers (0-based)
     int32_t textureB = 0;

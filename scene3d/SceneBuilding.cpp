@@ -64,8 +64,7 @@ void Rainbows3D::FinishObject() {
         mesh.Finalize();
         if (normalsMode == 1) mesh.ComputeNormals(true, false);
         else if (normalsMode == 2) mesh.ComputeNormals(true, true);
-        mesh.BuildTriangles();
-        mesh.ComputeBounds();
+        mesh.PrepareForScene();
     } else {
         mesh.Clear(false);
     }
@@ -95,8 +94,7 @@ int Rainbows3D::LoadObject(const char* name, int32_t slot) {
     if (mesh.Load(name) == 1 && !mesh.frames.empty() && !mesh.frames[0].packed.empty()) {
         s->scene = 0;
         s->used = 1;
-        mesh.BuildTriangles();
-        mesh.ComputeBounds();
+        mesh.PrepareForScene();
         return 1;
     }
     return 0;

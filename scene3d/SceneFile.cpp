@@ -108,8 +108,7 @@ int LoadScene(const char* name, ObjectSlot& slot, int32_t keyColour) {
         const int32_t b = objects.Number(number + "tb");
         mesh.textureA = a > 0 ? a - 1 : a;
         mesh.textureB = b > 0 ? b - 1 : b;
-        mesh.BuildTriangles();
-        mesh.ComputeBounds();
+        mesh.PrepareForScene();
     }
     return 1;
 }

@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "# read error"},
         BadFile{"TextHugePairCount", "KMDA 1.0 2000000000", "# read error"},
         BadFile{"TextHugeFrameCountOverPolygons", "KMDA 1.0 0 1 0 0 0 3 0 0 1 0 2 0 2000000", "# read error"},
+        BadFile{"TextHugeCountOfEmptyFrames", "KMDA 1.0 0 0 2000000", "# read error"},
         BadFile{"TextNaNCountsReadAsNoEntries", "KMDA 1.0 nan nan nan", ""}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 

@@ -54,3 +54,36 @@ TEST(TextureMode, TruncatesTowardZeroAndSaturates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectSlot, ReservesMeshRoomByTheTableRuleAndClearsToNothing) {
+    ObjectSlot slot;
+    slot.ReserveMeshes(1);
+    EXPECT_EQ(slot.meshCapacity, 512);
+    EXPECT_EQ(slot.MeshCount(), 0);
+    slot.SetMeshCount(2);
+    slot.ReserveMeshes(512);
+    EXPECT_EQ(slot.meshCapacity, 512);
+    EXPECT_EQ(slot.MeshCount(), 2);
+    slot.ReserveMeshes(600);
+    EXPECT_EQ(slot.meshCapacity, 640);
+    slot.textureIds.Reserve(3);
+    slot.used = slot.scene = 1;
+    slot.Clear();
+    EXPECT_EQ(slot.meshCapacity, 0);
+    EXPECT_EQ(slot.MeshCount(), 0);
+    EXPECT_EQ(slot.textureIds.data, nullptr);
+    EXPECT_EQ(slot.used + slot.scene, 0);
+    slot.Clear();  // an empty slot stays empty
+    EXPECT_EQ(slot.MeshCount(), 0);
+}
+
+TEST(Rainbows3D, SlotNumbersOutsideTheTableReachNoSlot) {
+    Rainbows3D scene(nullptr);
+    EXPECT_EQ(scene.Slot(-1), nullptr);
+    EXPECT_EQ(scene.Slot(4096), nullptr);
+    EXPECT_EQ(scene.Slot(4095), &scene.slots[4095]);
+}
+
+}  // namespace

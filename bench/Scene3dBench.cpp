@@ -37,6 +37,24 @@ struct FreshScene {
     }
 };
 
+// Runs work in a fresh scene every iteration; only the work is timed and
+// counted.
+template <typename Work>
+void EachInFreshScene(benchmark::State& state, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            FreshScene fresh;
+            state.ResumeTiming();
+            CALLGRIND_TOGGLE_COLLECT;
+            work(fresh.scene);
+            CALLGRIND_TOGGLE_COLLECT;
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
 // A strip grid of columns x rows quads over the plane z = height(x, y).
 void BuildGrid(double slot, int columns, int rows) {
     BeginObjectCommand(slot);
@@ -70,18 +88,9 @@ void BuildCube(double slot) {
 }
 
 void BM_Build1000Cubes(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            FreshScene fresh;
-            state.ResumeTiming();
-            CALLGRIND_TOGGLE_COLLECT;
-            for (int i = 0; i < 1000; ++i) BuildCube(i);
-            CALLGRIND_TOGGLE_COLLECT;
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    EachInFreshScene(state, [](Rainbows3D&) {
+        for (int i = 0; i < 1000; ++i) BuildCube(i);
+    });
 }
 BENCHMARK(BM_Build1000Cubes)->Unit(benchmark::kMillisecond);
 
@@ -89,18 +98,7 @@ BENCHMARK(BM_Build1000Cubes)->Unit(benchmark::kMillisecond);
 void BM_BuildObject(benchmark::State& state) {
     const int columns = 249;
     const int rows = static_cast<int>(state.range(0) / ((columns + 1) * 2));
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            FreshScene fresh;
-            state.ResumeTiming();
-            CALLGRIND_TOGGLE_COLLECT;
-            BuildGrid(1, columns, rows);
-            CALLGRIND_TOGGLE_COLLECT;
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    EachInFreshScene(state, [&](Rainbows3D&) { BuildGrid(1, columns, rows); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BuildObject)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Complexity(benchmark::oN)
@@ -143,18 +141,9 @@ std::string GridFile(int vertices) {
 
 void BM_Load1000Models(benchmark::State& state) {
     const std::string cube = CubeFile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            FreshScene fresh;
-            state.ResumeTiming();
-            CALLGRIND_TOGGLE_COLLECT;
-            for (int i = 0; i < 1000; ++i) fresh.scene.LoadObject(cube.c_str(), i);
-            CALLGRIND_TOGGLE_COLLECT;
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    EachInFreshScene(state, [&](Rainbows3D& scene) {
+        for (int i = 0; i < 1000; ++i) scene.LoadObject(cube.c_str(), i);
+    });
 }
 BENCHMARK(BM_Load1000Models)->Unit(benchmark::kMillisecond);
 
@@ -167,36 +156,14 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
         for (int i = 1; i <= 1000; ++i) std::fprintf(f, "%d=%s\n%dta=1\n%dtb=2\n", i, name.c_str(), i, i);
         std::fclose(f);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            FreshScene fresh;
-            state.ResumeTiming();
-            CALLGRIND_TOGGLE_COLLECT;
-            fresh.scene.LoadObject(scene.c_str(), 1);
-            CALLGRIND_TOGGLE_COLLECT;
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    EachInFreshScene(state, [&](Rainbows3D& s) { s.LoadObject(scene.c_str(), 1); });
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
 
 // Loading one binary model of n vertices.
 void BM_LoadModel(benchmark::State& state) {
     const std::string path = GridFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            FreshScene fresh;
-            state.ResumeTiming();
-            CALLGRIND_TOGGLE_COLLECT;
-            fresh.scene.LoadObject(path.c_str(), 1);
-            CALLGRIND_TOGGLE_COLLECT;
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    EachInFreshScene(state, [&](Rainbows3D& scene) { scene.LoadObject(path.c_str(), 1); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadModel)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Complexity(benchmark::oN)

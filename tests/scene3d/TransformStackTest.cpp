@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "SceneTestSupport.h"
 #include "core/NumberArray.h"
 #include "core/Services.h"
 #include "gl/RenderContext.h"
@@ -11,25 +12,13 @@
 
 namespace {
 
-class TransformStackTest : public ::testing::Test {
+class TransformStackTest : public SceneTest {
 protected:
-    void SetUp() override {
-        InitRenderContext();
-        g_scene3d = &scene_;
-        scene_.Begin3D(1, 100, 60);
-    }
-    void TearDown() override {
-        g_scene3d = nullptr;
-        DestroyRenderContext();
-    }
-
     // The point p through the current level's composed matrix.
     Vec3 Placed(Vec3 p) {
         scene_.ComposeTransform();
         return scene_.CurrentLevel().composed.TransformPoint(p);
     }
-
-    Rainbows3D scene_{nullptr};
 };
 
 void ExpectNear(Vec3 actual, Vec3 expected) {

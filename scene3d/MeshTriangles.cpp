@@ -104,7 +104,12 @@ void MeshObjectX::BuildTriangles() {
     displayLists.resize(frames.size());
     for (int32_t i = 0; i < count; ++i) displayLists[static_cast<size_t>(i)] = first + i;
     std::vector<float> scratch;
-    for (int32_t i = 0; i < count; ++i) RecordFrame(frames[static_cast<size_t>(i)], first + i, scratch);
+    for (int32_t i = 0; i < count; ++i) {
+        // A frame without triangles keeps its new list empty: recording
+        // nothing would give the same list, at the cost of its storage.
+        const MeshFrame& frame = frames[static_cast<size_t>(i)];
+        if (!frame.triangles.empty()) RecordFrame(frame, first + i, scratch);
+    }
 }
 
 void MeshObjectX::ComputeBounds() {

@@ -1,7 +1,5 @@
 #include "scene3d/ObjectCommands.h"
 
-#include <cstring>
-
 #include "core/NumberConversion.h"
 #include "core/Services.h"
 #include "files/PathResolver.h"

@@ -6,7 +6,7 @@ namespace {
 // distance dA, cone value pA, offset wA from the apex) by the vector e to
 // corner B (axial distance dB); aFront and bFront tell which ends lie on the
 // cone's side of the apex.
-bool EdgeMeetsCone(Vec3 d, float gamma, Vec3 e, Vec3 wA, float dA, float pA, float dB, bool aFront, bool bFront) {
+bool EdgeMeetsCone(float gamma, Vec3 e, Vec3 wA, float dA, float pA, float dB, bool aFront, bool bFront) {
     const float a = dB - dA;
     const float c2 = a * a - gamma * LengthSquared(e);
     if (!(c2 < 0)) return false;
@@ -48,10 +48,10 @@ int TriangleInCone(Vec3 d, Vec3 k, float cosHalf, const Triangle& triangle) {
         front2 = true;
     }
 
-    if ((front0 || front1) && EdgeMeetsCone(d, gamma, e0, w0, d0, p0, d1, front0, front1)) return 1;
-    if ((front0 || front2) && EdgeMeetsCone(d, gamma, e1, w0, d0, p0, d2, front0, front2)) return 1;
+    if ((front0 || front1) && EdgeMeetsCone(gamma, e0, w0, d0, p0, d1, front0, front1)) return 1;
+    if ((front0 || front2) && EdgeMeetsCone(gamma, e1, w0, d0, p0, d2, front0, front2)) return 1;
     const Vec3 e2 = e1 - e0;
-    if ((front1 || front2) && EdgeMeetsCone(d, gamma, e2, w1, d1, p1, d2, front1, front2)) return 1;
+    if ((front1 || front2) && EdgeMeetsCone(gamma, e2, w1, d1, p1, d2, front1, front2)) return 1;
 
     if (!front0 && !front1 && !front2) return 0;
     // The axis piercing the face.

@@ -38,8 +38,9 @@ StringValue Slice(const char* text, size_t n) {
 }
 
 void AppendPair(GrowList<IniPair>& pairs, const StringValue& key, const StringValue& value) {
-    // The room doubles, so a section of many keys loads in linear time.
-    if (pairs.count >= pairs.capacity) pairs.Reserve(pairs.count * 2);
+    // The room doubles before the append would fill it, so a section of
+    // many keys loads in linear time.
+    if (pairs.count + 1 >= pairs.capacity && pairs.count < INT32_MAX / 2) pairs.Reserve(pairs.count * 2 + 1);
     IniPair pair;
     pair.key = key;
     pair.value = value;

@@ -15,6 +15,7 @@
 #include "gfx2d/ImageLimits.h"
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
+#include "gl/RenderContext.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ int32_t RotoZoomCosine(float angle) {
 Surface16::~Surface16() { Free(); }
 
 void Surface16::Free() {
+    // A sprite bound as the GL texture is unbound with its pixels.
+    RenderContext::ForgetTexture(pixels);
     if (pixels) UpperFree(pixels);
     if (rowFlags) UpperFree(rowFlags);
     pixels = nullptr;

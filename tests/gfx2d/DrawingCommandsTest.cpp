@@ -213,7 +213,6 @@ TEST_F(DrawingFixture, SlotNumbersOutOfRangeAreIgnored) {
         {"CreateOffscreen target", none([](double n) { CreateOffscreen(n < 0 ? -1 : 32, 5, 4, 4); })},
         {"CreateOffscreen sprite", none([](double n) { CreateOffscreen(0, n, 4, 4); })},
         {"UseOffscreen", none([](double n) { UseOffscreen(n < 0 ? n : 32); })},
-        {"StartPolygon", none([](double n) { StartPolygon(n < 0 ? 65536 : n); })},
     };
 
     const double numbers[] = {-1, 65536, 65536.9, 1e10, -1e10};

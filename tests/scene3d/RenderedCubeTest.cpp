@@ -93,11 +93,9 @@ TEST_F(RenderedCubeTest, TrianglesReachTheRasterizerAndCullingSelectsTheirFacing
     EXPECT_EQ(draw.Triangles(), 0u);
 }
 
-// The pixel tests below need the triangle shaders.
-
 // The near face (z = -2.5, +-0.5) seen with a 60 degree field of view on
 // 320 x 240: half a side is 0.5 / (2.5 tan 30) x 120 = 41.6 pixels.
-TEST_F(RenderedCubeTest, DISABLED_LightsTheProjectedSquareOfTheNearFaceInItsColour) {
+TEST_F(RenderedCubeTest, LightsTheProjectedSquareOfTheNearFaceInItsColour) {
     SetCullModeCommand(1);
     DrawAt(1, 0, 0, -3);
     const Changes lit = ChangedSince(std::vector<uint16_t>(kW * kH, 0));
@@ -109,7 +107,7 @@ TEST_F(RenderedCubeTest, DISABLED_LightsTheProjectedSquareOfTheNearFaceInItsColo
     EXPECT_EQ(At(125, 85), kRed);
 }
 
-TEST_F(RenderedCubeTest, DISABLED_CullingFrontFacesShowsTheFarFaceFromInside) {
+TEST_F(RenderedCubeTest, CullingFrontFacesShowsTheFarFaceFromInside) {
     SetCullModeCommand(-1);
     DrawAt(1, 0, 0, -3);
     EXPECT_EQ(At(160, 120), kGreen);
@@ -118,7 +116,7 @@ TEST_F(RenderedCubeTest, DISABLED_CullingFrontFacesShowsTheFarFaceFromInside) {
     EXPECT_EQ(At(160, 120), kRed);
 }
 
-TEST_F(RenderedCubeTest, DISABLED_NearerCubesHideFartherOnesWhateverTheOrder) {
+TEST_F(RenderedCubeTest, NearerCubesHideFartherOnesWhateverTheOrder) {
     BuildWhiteCube();
     SetCullModeCommand(1);
     DrawAt(2, 0.4, 0, -3);  // the white cube, nearer, drawn first
@@ -130,7 +128,7 @@ TEST_F(RenderedCubeTest, DISABLED_NearerCubesHideFartherOnesWhateverTheOrder) {
 // A 16 x 16 texture of four 8 x 8 quadrants. u runs left to right; v is
 // stored negated and v = 0 selects the last row, so the lower half of the
 // face shows the picture's upper half.
-TEST_F(RenderedCubeTest, DISABLED_TexturesMapByQuadrant) {
+TEST_F(RenderedCubeTest, TexturesMapByQuadrant) {
     const int32_t colours[2][2] = {{0x0000FF, 0x00FF00}, {0xFF0000, 0xFFFFFF}};  // [row half][column half]
     MakeSprite(7, 16, 16, [&](int x, int y) { return colours[y / 8][x / 8]; });
     BuildWhiteCube();

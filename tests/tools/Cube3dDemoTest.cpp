@@ -71,9 +71,9 @@ TEST_F(Cube3dDemoTest, EndsThroughTheExitCombinationAfterItsFrames) {
     EXPECT_FALSE(testsupport::FileExists(framesPath() + "/" + platform::CaptureFileName(40)));
 }
 
-// The cube drawn in the middle of the screen: lit pixels there, in the
-// colours of its faces, none in the corners. Needs the triangle shaders.
-TEST_F(Cube3dDemoTest, DISABLED_DrawsTheCubeInTheMiddleOfEveryFrame) {
+// The cube drawn in the middle of the screen: lit pixels there, none in
+// the corners.
+TEST_F(Cube3dDemoTest, DrawsTheCubeInTheMiddleOfEveryFrame) {
     for (long n : {10L, 20L, 30L}) {
         RgbaImage frame;
         const std::string path = framesPath() + "/" + platform::CaptureFileName(n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/ExitWriteBack.h"
 #include "core/StaticOrder.h"
@@ -38,6 +39,9 @@ StringValue Slice(const char* text, size_t n) {
 }
 
 void AppendPair(GrowList<IniPair>& pairs, const StringValue& key, const StringValue& value) {
+    // The room doubles before the append would fill it, so a section of
+    // many keys loads in linear time.
+    if (pairs.count + 1 >= pairs.capacity && pairs.count < INT32_MAX / 2) pairs.Reserve(pairs.count * 2 + 1);
     IniPair pair;
     pair.key = key;
     pair.value = value;
@@ -109,15 +113,9 @@ IniSection& IniSection::operator=(IniSection&& other) noexcept {
     if (this == &other) return *this;
     name = other.name;
     other.name = "";
-    pairs.Free();
-    pairs.data = other.pairs.data;
-    pairs.count = other.pairs.count;
-    pairs.capacity = other.pairs.capacity;
+    pairs = std::move(other.pairs);
     pairs.step = other.pairs.step;
     pairs.minimum = other.pairs.minimum;
-    other.pairs.data = nullptr;
-    other.pairs.count = 0;
-    other.pairs.capacity = 0;
     return *this;
 }
 

@@ -74,6 +74,7 @@ TEST_F(Cube3dDemoTest, EndsThroughTheExitCombinationAfterItsFrames) {
 // The cube drawn in the middle of the screen: lit pixels there, none in
 // the corners.
 TEST_F(Cube3dDemoTest, DrawsTheCubeInTheMiddleOfEveryFrame) {
+    ASSERT_EQ(Run().status, 0) << Run().output;
     for (long n : {10L, 20L, 30L}) {
         RgbaImage frame;
         const std::string path = framesPath() + "/" + platform::CaptureFileName(n);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder.
+# Configures and builds one build folder with Ninja.
 # Usage: scripts/build.sh [release|asan]   (default: release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,5 +10,9 @@ case "$kind" in
   asan)    dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DGP2X_SANITIZE=ON -DGP2X_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
+# A folder configured for another generator is started afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -12,10 +12,9 @@ namespace {
 using pixelref::BoundTarget;
 using pixelref::Inputs;
 using swr::RasterizerSubdivAffine;
-using swr::VertexFormat;
 
 struct PointVariant {
-    VertexFormat format;
+    swr::VertexFormat format;
     bool depth;
     const char* name;
     void (RasterizerSubdivAffine::*install)();
@@ -30,7 +29,7 @@ const std::vector<PointVariant>& Variants() {
     return table;
 }
 
-PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, VertexFormat f, const Inputs& in) {
+PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, swr::VertexFormat f, const Inputs& in) {
     PipelineVertex p{};
     p.x = x28;
     p.y = y28;
@@ -71,7 +70,7 @@ protected:
 const Inputs kSample{0x8000, 0x18000, 0xC000, 0x4000, 0x10000, 20 << 16};
 
 TEST_P(PointShaderTest, WritesPixelByTheRulesAndKeepsOthers) {
-    const VertexFormat f = GetParam().format;
+    const swr::VertexFormat f = GetParam().format;
     EXPECT_EQ(raster.GetVaryingCount(), swr::FormatVaryingCount(f));
     // 28.4 position (3.9, 2.0) lands on column 3, row 2.
     Draw(3 * 16 + 15, 2 * 16, 0x70001234u, kSample);
@@ -187,17 +186,17 @@ TEST(PixelRules, WorkedExamples) {
     BoundTarget target(kWidth, kRows);
     const RenderContext& rc = g_renderContext;
     auto shade = [&](auto tag, const Inputs& in) {
-        constexpr VertexFormat f = decltype(tag)::value;
+        constexpr swr::VertexFormat f = decltype(tag)::value;
         const std::vector<int32_t> v = pixelref::Spread(f, in);
         target.Colour(0, 0) = 0x1234;
         swr::ShadePixel<f, false>(rc, 0, 0, v.data());
         return target.Colour(0, 0);
     };
-    using C = std::integral_constant<VertexFormat, VertexFormat::C>;
-    using L = std::integral_constant<VertexFormat, VertexFormat::L>;
-    using TC = std::integral_constant<VertexFormat, VertexFormat::TC>;
-    using TCL = std::integral_constant<VertexFormat, VertexFormat::TCL>;
-    using Plain = std::integral_constant<VertexFormat, VertexFormat::Plain>;
+    using C = std::integral_constant<swr::VertexFormat, swr::VertexFormat::C>;
+    using L = std::integral_constant<swr::VertexFormat, swr::VertexFormat::L>;
+    using TC = std::integral_constant<swr::VertexFormat, swr::VertexFormat::TC>;
+    using TCL = std::integral_constant<swr::VertexFormat, swr::VertexFormat::TCL>;
+    using Plain = std::integral_constant<swr::VertexFormat, swr::VertexFormat::Plain>;
     EXPECT_EQ(shade(C{}, {0, 0, 0x10000, 0x10000, 0x10000, 0}), 0xFFFF);
     EXPECT_EQ(shade(C{}, {0, 0, 0x8000, 0x8000, 0x8000, 0}), 0x7BEF);
     EXPECT_EQ(shade(Plain{}, {}), 0xFFFF);

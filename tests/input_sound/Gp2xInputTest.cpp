@@ -16,7 +16,7 @@ namespace {
 
 using fakedev::Fake;
 
-std::string Captured() {
+std::string CapturedOutput() {
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
 }
@@ -30,7 +30,7 @@ protected:
         fakedev::InstallFakes(buttons, touchscreen);
         testing::internal::CaptureStdout();
         input.Open(0, nullptr, 1);
-        Captured();
+        CapturedOutput();
     }
 };
 
@@ -77,12 +77,12 @@ TEST_F(Gp2xInputTest, MissingDevicesAreReportedAndReadAsNothing) {
     Gp2xInput input;
     testing::internal::CaptureStdout();
     input.Open(0, nullptr, 0);
-    EXPECT_EQ(Captured(), "GPIO device not present\nwm97xx device not present\n\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO device not present\nwm97xx device not present\n\n");
     EXPECT_EQ(input.GetJoystickCount(), 1);
 
     testing::internal::CaptureStdout();
     input.Poll();
-    EXPECT_EQ(Captured(), "GPIO READ ERROR\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO READ ERROR\n");
     EXPECT_EQ(input.buttonWord, 0u);
 
     MouseState m;
@@ -103,7 +103,7 @@ TEST_F(Gp2xInputTest, ShortButtonReadNeverHalfFillsTheWord) {
     Fake().wordBytes = 2;
     testing::internal::CaptureStdout();
     input.Poll();
-    EXPECT_EQ(Captured(), "GPIO READ ERROR\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO READ ERROR\n");
     EXPECT_EQ(input.buttonWord, 0u);
 }
 

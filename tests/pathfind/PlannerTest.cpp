@@ -47,7 +47,7 @@ std::vector<Cell> Solve(const PlannerConfig& config, float* goalCost = nullptr) 
     return PathOf(planner);
 }
 
-std::string Text(const std::vector<Cell>& path) {
+std::string PathText(const std::vector<Cell>& path) {
     std::string s;
     for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
     return s;
@@ -168,7 +168,7 @@ TEST(PlannerTest, PathsFollowTheOpenListOrder) {
     for (const auto& c : cases) {
         float cost = 0;
         const std::vector<Cell> path = Solve(ConfigFor(c.cells, c.width, c.start, c.goal, c.weight), &cost);
-        EXPECT_EQ(Text(path), c.path) << c.name;
+        EXPECT_EQ(PathText(path), c.path) << c.name;
         EXPECT_EQ(cost, c.cost) << c.name;
     }
 }
@@ -202,10 +202,10 @@ TEST(PlannerTest, DiagonalMovesCostTheFactorOnlyWithTheDiagonalCostFlag) {
     config.diagonalMoves = 1;
     float cost = 0;
     config.diagonalCost = 0;
-    EXPECT_EQ(Text(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
+    EXPECT_EQ(PathText(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
     EXPECT_EQ(cost, 4.0f);
     config.diagonalCost = 1;
-    EXPECT_EQ(Text(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
+    EXPECT_EQ(PathText(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
     const float step = 1.41421366f * 2.0f;
     EXPECT_EQ(cost, step + step);
     config.diagonalMoves = 0;
@@ -230,7 +230,7 @@ TEST(PlannerTest, ClearGivesEveryNodeBackAndTheSearchRepeats) {
 
     planner.Start();
     planner.Search();
-    EXPECT_EQ(Text(PathOf(planner)), Text(first));
+    EXPECT_EQ(PathText(PathOf(planner)), PathText(first));
 
     // Set up again on the same planner: as good as a new one.
     ASSERT_TRUE(planner.Setup(ConfigFor(cells, 4, {3, 3}, {0, 0}, 0.3f)));
@@ -240,7 +240,7 @@ TEST(PlannerTest, ClearGivesEveryNodeBackAndTheSearchRepeats) {
     ASSERT_TRUE(fresh.Setup(ConfigFor(cells, 4, {3, 3}, {0, 0}, 0.3f)));
     fresh.Start();
     fresh.Search();
-    EXPECT_EQ(Text(PathOf(planner)), Text(PathOf(fresh)));
+    EXPECT_EQ(PathText(PathOf(planner)), PathText(PathOf(fresh)));
 }
 
 // Pools and open lists smaller than the grid: cells that find no node or no

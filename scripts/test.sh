@@ -16,4 +16,5 @@ stage() {
 
 stage x86 release
 stage x86 asan
+stage tsan
 exit $status

@@ -15,6 +15,7 @@
 namespace {
 
 using gridcheck::Cell;
+using gridcheck::PathText;
 
 PlannerConfig ConfigFor(const std::vector<double>& cells, int32_t width, Cell start, Cell goal, float weight = 0.0f) {
     PlannerConfig config;
@@ -45,12 +46,6 @@ std::vector<Cell> Solve(const PlannerConfig& config, float* goalCost = nullptr) 
     EXPECT_TRUE(planner.Finished());
     if (goalCost != nullptr) *goalCost = planner.GoalCost();
     return PathOf(planner);
-}
-
-std::string PathText(const std::vector<Cell>& path) {
-    std::string s;
-    for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-    return s;
 }
 
 TEST(PlannerTest, SetupRefusesBadConfigurations) {

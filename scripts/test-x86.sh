@@ -18,5 +18,6 @@ export GP2X_SIM_VIDEO=headless
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-bash "$root/scripts/build.sh" "$kind"
+# Only what the tests run is built (not the benchmarks and demos).
+bash "$root/scripts/build.sh" "$kind" test_programs
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600

@@ -23,6 +23,8 @@ std::string CapturedOutput() {
 
 class Gp2xInputTest : public testing::Test {
 protected:
+    // The touch refresh and the typed character are process-wide.
+    void SetUp() override { ResetInputState(); }
     void TearDown() override { fakedev::RestoreBoardDevices(); }
 
     // Opens an input object over the fakes; the open's output is dropped.

@@ -5,8 +5,6 @@
 #include "core/RuntimeError.h"
 #include "core/StaticOrder.h"
 
-StringValue CommandLine GP2X_STATIC_ORDER(kStaticOrderCommandLine);
-
 int RunMain(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         CommandLine += argv[i];

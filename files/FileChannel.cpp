@@ -107,7 +107,7 @@ void CloseAllChannels() {
 
 namespace {
 // Channels are flushed and closed before another program replaces this one.
-[[maybe_unused]] const bool kWriteBackRegistered = RegisterWriteBack(CloseAllChannels);
+[[maybe_unused]] const bool kChannelWriteBackRegistered = RegisterWriteBack(CloseAllChannels);
 }  // namespace
 
 double IsEndOfChannel(double channel) {

@@ -262,5 +262,5 @@ void WriteBackIniStore() { g_iniStore.Save(); }
 
 namespace {
 // Written back before another program replaces this one, too.
-[[maybe_unused]] const bool kWriteBackRegistered = RegisterWriteBack(WriteBackIniStore);
+[[maybe_unused]] const bool kIniStoreWriteBackRegistered = RegisterWriteBack(WriteBackIniStore);
 }  // namespace

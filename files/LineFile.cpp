@@ -174,5 +174,5 @@ void WriteBackLineFile() { g_lineFile.WriteBack(); }
 
 namespace {
 // Written back before another program replaces this one, too.
-[[maybe_unused]] const bool kWriteBackRegistered = RegisterWriteBack(WriteBackLineFile);
+[[maybe_unused]] const bool kLineFileWriteBackRegistered = RegisterWriteBack(WriteBackLineFile);
 }  // namespace

@@ -1,7 +1,8 @@
 // The HTTP download: the input is the whole response of a server on
 // 127.0.0.1, fetched by the download command's own code into a file of a
 // private folder. The file must hold exactly the bytes after the header's
-// empty line, or not exist when the header never ends.
+// empty line; when the header never ends the download fails and leaves no
+// file.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -108,15 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string file = Folder() + "/body.dat";
     std::filesystem::remove(file);
-    const int downloaded = HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str());
+    const int result = HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str());
     const size_t body = BodyStart(response);
     std::ifstream in(file, std::ios::binary);
     if (body == std::string::npos) {
-        if (downloaded != 0) fuzzsupport::Fail("a response without a header end counted as a download");
+        if (result != 0) fuzzsupport::Fail("a response without a header end counted as a download");
         if (in) fuzzsupport::Fail("a response without a header end left a file");
         return 0;
     }
-    if (downloaded != 1) fuzzsupport::Fail("a complete response did not download");
+    if (result != 1) fuzzsupport::Fail("a complete response did not download");
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (written != response.substr(body)) fuzzsupport::Fail("the file is not the response's body");
     return 0;

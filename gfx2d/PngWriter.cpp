@@ -11,11 +11,11 @@
 
 namespace {
 
-void IgnorePngWarning(png_structp, png_const_charp) {}
+void IgnorePngWriteWarning(png_structp, png_const_charp) {}
 
 // A libpng error goes back to the recovery point without a message: the
 // result 0 reports it.
-[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void QuietPngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 }  // namespace
 
@@ -29,7 +29,8 @@ void PngFlushFile(png_structp) {}
 
 int SavePngRgba(const char* path, const uint8_t* pixels, int width, int height) {
     if (!pixels || !ImageSizeAllowed(width, height)) return 0;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, IgnorePngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngWriteError, IgnorePngWriteWarning);
     if (!png) return 0;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -4,6 +4,7 @@
 #include "core/NumberConversion.h"
 #include "core/ProjectSettings.h"
 #include "core/Services.h"
+#include "scene3d/CommandFloat.h"
 #include "scene3d/Rainbows3D.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr uint32_t kRed = 0xFF;
 constexpr uint32_t kGreen = 0xFF00;
 constexpr uint32_t kYellow = 0xFFFF;
 
-float F(double value) { return static_cast<float>(value); }
-
 // Frame numbers are compared unsigned: a negative one is past every frame.
 uint32_t FrameNumber(double frame) { return static_cast<uint32_t>(NumberToInt(frame)); }
 
@@ -21,8 +20,8 @@ uint32_t FrameNumber(double frame) { return static_cast<uint32_t>(NumberToInt(fr
 
 double ObjectSphereCommand(double slot, double frame, double radius, double x, double y, double z) {
     if (g_scene3d == nullptr) return 0;
-    const Vec3 centre = {F(x), F(y), F(z)};
-    const float r = F(radius);
+    const Vec3 centre = {ToFloat(x), ToFloat(y), ToFloat(z)};
+    const float r = ToFloat(radius);
     const int hit = g_scene3d->ObjectHitsSphere(NumberToInt(slot), FrameNumber(frame), r, centre);
     if (g_projectSettings.debugReport)
         g_scene3d->DrawSphereOutline(centre, r, hit ? kRed : kGreen, hit ? 5 : 1);
@@ -31,8 +30,8 @@ double ObjectSphereCommand(double slot, double frame, double radius, double x, d
 
 double ObjectBoxCommand(double slot, double frame, double x, double y, double z, double width, double height) {
     if (g_scene3d == nullptr) return 0;
-    const Vec3 centre = {F(x), F(y), F(z)};
-    const float halfWidth = F(width) * 0.5f, halfHeight = F(height) * 0.5f;
+    const Vec3 centre = {ToFloat(x), ToFloat(y), ToFloat(z)};
+    const float halfWidth = ToFloat(width) * 0.5f, halfHeight = ToFloat(height) * 0.5f;
     const Vec3 h1 = {halfWidth, 0, 0}, h2 = {0, 0, halfWidth}, h3 = {0, halfHeight, 0};
     const int hit = g_scene3d->ObjectHitsBox(NumberToInt(slot), FrameNumber(frame), centre, h1, h2, h3);
     if (g_projectSettings.debugReport)
@@ -43,8 +42,8 @@ double ObjectBoxCommand(double slot, double frame, double x, double y, double z,
 double ObjectRayCommand(double slot, double frame, double startX, double startY, double startZ, double directionX,
                         double directionY, double directionZ) {
     if (g_scene3d == nullptr) return 0;
-    const Vec3 start = {F(startX), F(startY), F(startZ)};
-    const Vec3 direction = {F(directionX), F(directionY), F(directionZ)};
+    const Vec3 start = {ToFloat(startX), ToFloat(startY), ToFloat(startZ)};
+    const Vec3 direction = {ToFloat(directionX), ToFloat(directionY), ToFloat(directionZ)};
     const float distance = g_scene3d->ObjectRayDistance(NumberToInt(slot), FrameNumber(frame), start, direction);
     if (g_projectSettings.debugReport) {
         const Vec3 end = start + Normalised(direction) * (distance != 0 ? distance : 1.0f);

@@ -5,13 +5,12 @@
 
 #include "scene3d/BoxTriangleTest.h"
 #include "scene3d/ConeTriangleTest.h"
+#include "scene3d/Degrees.h"
 #include "scene3d/Rainbows3D.h"
 #include "scene3d/RayTriangleTest.h"
 #include "scene3d/SphereTriangleTest.h"
 
 namespace {
-
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 // The frame's triangles when the query can test it: a frame number past the
 // frames (negative numbers included, compared unsigned) or a frame of fewer

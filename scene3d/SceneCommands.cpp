@@ -9,6 +9,7 @@
 #include "gfx2d/FontCommands.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "scene3d/Command3DState.h"
+#include "scene3d/CommandFloat.h"
 #include "scene3d/Rainbows3D.h"
 #include "scene3d/ScreenProjection.h"
 
@@ -16,11 +17,9 @@ DebugShapes3D g_debugShapes3D = {};
 
 namespace {
 
-float F(double value) { return static_cast<float>(value); }
-
 // Widths and sizes of the debug shapes: below 1 gives 1, above 4 gives 512.
 float DebugSize(double value) {
-    const float f = F(value);
+    const float f = ToFloat(value);
     if (f < 1.0f) return 1.0f;
     if (f > 4.0f) return 512.0f;
     return f;
@@ -29,7 +28,7 @@ float DebugSize(double value) {
 }  // namespace
 
 void SetViewValuesCommand(double a, double b) {
-    if (g_scene3d) g_scene3d->SetViewValues(F(a), F(b));
+    if (g_scene3d) g_scene3d->SetViewValues(ToFloat(a), ToFloat(b));
 }
 
 void SetObjectParameterCommand(double n, double value) {
@@ -39,29 +38,30 @@ void SetObjectParameterCommand(double n, double value) {
 void SetLightSourceCommand(double id, double colour, double p1, double p2, double p3, double p4, double p5, double p6,
                            double p7) {
     if (g_scene3d == nullptr) return;
-    const float parameters[7] = {F(p1), F(p2), F(p3), F(p4), F(p5), F(p6), F(p7)};
+    const float parameters[7] = {ToFloat(p1), ToFloat(p2), ToFloat(p3), ToFloat(p4),
+                                 ToFloat(p5), ToFloat(p6), ToFloat(p7)};
     g_scene3d->SetLightSource(NumberToInt(id), NumberToUnsigned(colour), parameters,
                               g_projectSettings.debugReport);
 }
 
 void SetColourTripleCommand(double a, double b, double c) {
-    if (g_scene3d) g_scene3d->SetColourTriple(F(a), F(b), F(c));
+    if (g_scene3d) g_scene3d->SetColourTriple(ToFloat(a), ToFloat(b), ToFloat(c));
 }
 
 void DrawSprite3DCommand(double sprite, double x, double y, double z, double size) {
     if (g_scene3d == nullptr) return;
     g_scene3d->SetCullMode(-1);
     const int16_t n = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(NumberToInt(sprite))));
-    if (g_screen) g_screen->DrawSprite3D(n, F(x), F(y), F(z), F(size));
+    if (g_screen) g_screen->DrawSprite3D(n, ToFloat(x), ToFloat(y), ToFloat(z), ToFloat(size));
     g_scene3d->SetCullMode(g_command3D.cullValue);
 }
 
 void SetColourParameterCommand(double colour, double mode, double a, double b) {
-    if (g_scene3d) g_scene3d->SetColourParameter(NumberToUnsigned(colour), NumberToInt(mode), F(a), F(b));
+    if (g_scene3d) g_scene3d->SetColourParameter(NumberToUnsigned(colour), NumberToInt(mode), ToFloat(a), ToFloat(b));
 }
 
 void WorldToScreenCommand(double x, double y, double z, double& screenX, double& screenY, double& depth) {
-    const ProjectedPoint p = ProjectToScreen(F(x), F(y), F(z));
+    const ProjectedPoint p = ProjectToScreen(ToFloat(x), ToFloat(y), ToFloat(z));
     if (p.ok == 0) return;
     screenX = p.a;
     screenY = p.b;
@@ -69,10 +69,10 @@ void WorldToScreenCommand(double x, double y, double z, double& screenX, double&
 }
 
 void ScreenToWorldCommand(double screenX, double screenY, double depth, double& x, double& y, double& z) {
-    const float sx = F(screenX);
+    const float sx = ToFloat(screenX);
     const int32_t height = g_screen != nullptr ? g_screen->height : 0;
-    const float flipped = static_cast<float>(height - 1) - F(screenY);
-    const ProjectedPoint p = UnprojectFromScreen(sx, flipped, F(depth));
+    const float flipped = static_cast<float>(height - 1) - ToFloat(screenY);
+    const ProjectedPoint p = UnprojectFromScreen(sx, flipped, ToFloat(depth));
     if (p.ok == 0) return;
     x = p.a;
     y = p.b;
@@ -80,7 +80,7 @@ void ScreenToWorldCommand(double screenX, double screenY, double depth, double& 
 }
 
 void PrintText3DCommand(const StringValue& text, double x, double y, double z, double w) {
-    if (g_screen) g_screen->PrintText3D(g_currentFont, text.CStr(), F(x), F(y), F(z), F(w));
+    if (g_screen) g_screen->PrintText3D(g_currentFont, text.CStr(), ToFloat(x), ToFloat(y), ToFloat(z), ToFloat(w));
 }
 
 void ClearDepthCommand() {
@@ -89,15 +89,15 @@ void ClearDepthCommand() {
 
 void DrawLine3DCommand(double x1, double y1, double z1, double x2, double y2, double z2, double width, double colour) {
     float* line = g_debugShapes3D.line;
-    line[0] = F(x1), line[1] = F(y1), line[2] = F(z1);
-    line[3] = F(x2), line[4] = F(y2), line[5] = F(z2);
+    line[0] = ToFloat(x1), line[1] = ToFloat(y1), line[2] = ToFloat(z1);
+    line[3] = ToFloat(x2), line[4] = ToFloat(y2), line[5] = ToFloat(z2);
     const float w = DebugSize(width);
     if (g_scene3d) g_scene3d->DrawLine3D(line, line + 3, NumberToUnsigned(colour), w);
 }
 
 void DrawDot3DCommand(double x, double y, double z, double size, double colour) {
     float* dot = g_debugShapes3D.dot;
-    dot[0] = F(x), dot[1] = F(y), dot[2] = F(z);
+    dot[0] = ToFloat(x), dot[1] = ToFloat(y), dot[2] = ToFloat(z);
     const float s = DebugSize(size);
     if (g_scene3d) g_scene3d->DrawDot3D(dot, NumberToUnsigned(colour), s);
 }

@@ -3,13 +3,13 @@
 
 #include "gfx2d/OpenGLRainbows.h"
 #include "gl/RenderContext.h"
+#include "scene3d/Degrees.h"
 #include "scene3d/Rainbows3D.h"
 
 namespace {
 
 // 89 degrees in radians, the widest angle whose tangent Begin3D stores.
 constexpr float kWidestViewAngle = 1.5533431f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "scene3d/Degrees.h"
 
-constexpr float kRadiansPerDegree = 0.017453292f;
+namespace {
 
 // Identity with the 3 x 3 rotation r (r[row][column]).
 Matrix44 FromRows(const float r[3][3]) {

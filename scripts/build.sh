@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: every target, or only the named
-# ones (with what they need).
+# Configures and builds one build folder with Ninja: every target, or only
+# the named ones (with what they need).
 # Usage: scripts/build.sh [release|asan] [target...]   (default: release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +19,11 @@ for owned in "$dir" "$dir/CMakeCache.txt"; do
     exit 1
   fi
 done
-cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
+# A folder configured for another generator is started afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$dir" -j "$jobs" --target "$@"
 else

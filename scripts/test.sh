@@ -1,26 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test. Each stage is a
+# script of its own (scripts/test-<stage>.sh) called by one line below; a
+# failed stage does not stop the later ones, and the run fails when any
+# stage failed. Each stage reports its time and CPU time when it ends.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
 bash "$root/scripts/install-deps.sh"
 
-# No display and no sound device are needed.
-export SDL_AUDIODRIVER=dummy
-export GP2X_SIM_VIDEO=headless
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-
 status=0
-for kind in release asan; do
-  echo "=== build ($kind)"
-  bash "$root/scripts/build.sh" "$kind"
-  dir="$root/build"; [ "$kind" = asan ] && dir="$root/build-asan"
-  echo "=== tests ($kind)"
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600; then
-    status=1
-  fi
-done
-bash "$root/scripts/test-tsan.sh" || status=1
+stage() {
+  echo "=== stage $*"
+  local TIMEFORMAT="=== stage $* took %0R s, CPU %0U s user + %0S s system"
+  time bash "$root/scripts/test-$1.sh" "${@:2}" || status=1
+}
+
+stage x86 release
+stage x86 asan
+stage tsan
 exit $status

@@ -1,16 +1,26 @@
 // The PC board's physical memory: one zero-filled 32 MB bank.
 #include "platform/PhysicalMemory.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <new>
 
 namespace platform {
 namespace {
+// The bank is mapped, not allocated: its pages cost nothing until touched,
+// and a leak checker does not read 32 MB of pixels at every exit. An
+// inaccessible page on each side turns an overrun into a fault.
 uint8_t* Bank() {
     static uint8_t* bank = [] {
-        void* p = std::calloc(kPhysBankSize, 1);
-        if (!p) throw std::bad_alloc();
-        return static_cast<uint8_t*>(p);
+        const size_t guard = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void* p = mmap(nullptr, kPhysBankSize + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                       -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        uint8_t* start = static_cast<uint8_t*>(p) + guard;
+        if (mprotect(start, kPhysBankSize, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+        return start;
     }();
     return bank;
 }

@@ -20,7 +20,7 @@ constexpr uint32_t kDisplayStartHigh = 0x2914;
 
 uint16_t g_soc[0x10000 / 2];
 
-uint16_t& Reg(uint32_t offset) { return g_soc[(offset & 0xFFFF) >> 1]; }
+uint16_t& SocWord(uint32_t offset) { return g_soc[(offset & 0xFFFF) >> 1]; }
 
 }  // namespace
 
@@ -28,10 +28,10 @@ uint16_t SocRead16(uint32_t offset) {
     offset &= 0xFFFE;
     if (IsI2cRegister(offset)) return ReadI2cRegister(offset);
     if (offset == kPinLevels) {
-        uint16_t v = static_cast<uint16_t>(Reg(offset) & ~kVerticalSyncBit);
+        uint16_t v = static_cast<uint16_t>(SocWord(offset) & ~kVerticalSyncBit);
         return ReadVerticalSyncLevel() ? static_cast<uint16_t>(v | kVerticalSyncBit) : v;
     }
-    return Reg(offset);
+    return SocWord(offset);
 }
 
 void SocWrite16(uint32_t offset, uint16_t value) {
@@ -40,9 +40,9 @@ void SocWrite16(uint32_t offset, uint16_t value) {
         WriteI2cRegister(offset, value);
         return;
     }
-    Reg(offset) = value;
+    SocWord(offset) = value;
     if (offset == kDisplayStartHigh) {
-        PresentBuffer((uint32_t{Reg(kDisplayStartHigh)} << 16) | Reg(kDisplayStartLow));
+        PresentBuffer((uint32_t{SocWord(kDisplayStartHigh)} << 16) | SocWord(kDisplayStartLow));
     }
 }
 

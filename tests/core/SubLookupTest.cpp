@@ -7,15 +7,15 @@
 
 namespace {
 
-int g_calls[3];
-double First() { return ++g_calls[0]; }
-double Tri() { return ++g_calls[1]; }
-double HitScore() { return ++g_calls[2]; }
+int g_subCalls[3];
+double Affiche() { return ++g_subCalls[0]; }
+double Tri() { return ++g_subCalls[1]; }
+double HitScore() { return ++g_subCalls[2]; }
 
 // Sorted by strcmp, capitals first, ended by a null sub. The name after the
 // end must never be reached.
 const SubEntry kTable[] = {
-    {First, "Affiche"}, {Tri, "Tri"}, {HitScore, "hit_score"}, {nullptr, nullptr}, {First, "Hidden"},
+    {Affiche, "Affiche"}, {Tri, "Tri"}, {HitScore, "hit_score"}, {nullptr, nullptr}, {Affiche, "Hidden"},
 };
 
 TEST(SubLookup, FindsOnlyTheExactName) {
@@ -30,13 +30,13 @@ TEST(SubLookup, FindsOnlyTheExactName) {
 }
 
 TEST(SubLookup, CallsTheSubOrPrintsTheFailureLine) {
-    g_calls[0] = g_calls[1] = g_calls[2] = 0;
+    g_subCalls[0] = g_subCalls[1] = g_subCalls[2] = 0;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(CallSubByName(kTable, StringValue("Tri")), 1);
     EXPECT_EQ(CallSubByName(kTable, StringValue("hit_score")), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(g_calls[1], 1);
-    EXPECT_EQ(g_calls[2], 1);
+    EXPECT_EQ(g_subCalls[1], 1);
+    EXPECT_EQ(g_subCalls[2], 1);
 
     struct Case {
         const char* name;
@@ -52,7 +52,7 @@ TEST(SubLookup, CallsTheSubOrPrintsTheFailureLine) {
         EXPECT_EQ(CallSubByName(kTable, StringValue(c.name)), 0) << c.name;
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line);
     }
-    EXPECT_EQ(g_calls[0] + g_calls[1] + g_calls[2], 2);
+    EXPECT_EQ(g_subCalls[0] + g_subCalls[1] + g_subCalls[2], 2);
 }
 
 }  // namespace

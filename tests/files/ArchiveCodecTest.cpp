@@ -138,7 +138,8 @@ TEST(ArchiveCodecTest, HostileInputFailsCleanly) {
     EXPECT_EQ(codec.output, nullptr);
     EXPECT_FALSE(IsGoodUnpack(codec));
 
-    // Noise of every kind, with lengths from small to the cap.
+    // Noise of every kind, with lengths from small to far more than noise
+    // unpacks to (a few hundred bytes), and now and then the cap itself.
     uint32_t x = 12345;
     for (int round = 0; round < 2000; ++round) {
         size_t n = 4 + round % 300;
@@ -147,7 +148,7 @@ TEST(ArchiveCodecTest, HostileInputFailsCleanly) {
             x = x * 1664525u + 1013904223u;
             c = static_cast<char>(x >> 24);
         }
-        uint32_t length = round % 3 == 0 ? kMaxUnpackedLength : (x >> 8) % 4096;
+        uint32_t length = round % 200 == 0 ? kMaxUnpackedLength : round % 3 == 0 ? 65536 : (x >> 8) % 4096;
         for (int i = 0; i < 4; ++i) noise[i] = static_cast<char>(length >> (8 * i));
         Unpack(codec, noise);
         EXPECT_LE(static_cast<uint32_t>(codec.outputLength), length);

@@ -2,7 +2,9 @@
 // of register values; these tests hold both against plain pixel loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -24,6 +26,18 @@ protected:
             p[i] = random() % 4 == 0 ? key : static_cast<uint16_t>(random());
         }
         return p;
+    }
+
+    // The back buffer compared with expected at once, naming the first pixel
+    // that differs.
+    ::testing::AssertionResult BackIs(const std::vector<uint16_t>& expected) {
+        if (std::memcmp(Back(), expected.data(), expected.size() * sizeof(uint16_t)) == 0) {
+            return ::testing::AssertionSuccess();
+        }
+        size_t i = 0;
+        while (Back()[i] == expected[i]) ++i;
+        return ::testing::AssertionFailure() << "pixel (" << i % kW << ", " << i / kW << ") is " << Back()[i]
+                                             << ", expected " << expected[i];
     }
 };
 
@@ -47,6 +61,10 @@ TEST_F(BlitterTest, FillMatchesAPlainLoop) {
 
 TEST_F(BlitterTest, CopyAndKeyedCopyMatchAPlainLoop) {
     const uint16_t key = 0xF810;
+    // After every blit the whole screen is compared; then the rows a blit
+    // may change are put back to the pattern, so each starts from it.
+    const std::vector<uint16_t> pattern = Snapshot();
+    std::vector<uint16_t> expected = pattern;
     // Odd widths make rows 2 mod 4 bytes long, so the half-word position of a
     // source pixel depends on its row as well as its column.
     for (int32_t width : {1, 2, 3, 5, 8, 17, 64, 65}) {
@@ -60,8 +78,6 @@ TEST_F(BlitterTest, CopyAndKeyedCopyMatchAPlainLoop) {
                         if (w <= 0 || sx + w > width || dx + w > kW) continue;
                         for (bool keyed : {false, true}) {
                             const int32_t h = height - sy, dy = 3 + sy;
-                            FillPattern();
-                            std::vector<uint16_t> expected = Snapshot();
                             for (int32_t r = 0; r < h; ++r) {
                                 for (int32_t c = 0; c < w; ++c) {
                                     const uint16_t s = picture[(sy + r) * width + sx + c];
@@ -70,9 +86,12 @@ TEST_F(BlitterTest, CopyAndKeyedCopyMatchAPlainLoop) {
                             }
                             if (keyed) BlitterCopyKeyed(phys, sx, sy, width * 2, dx, dy, w, h, key);
                             else BlitterCopy(phys, sx, sy, width * 2, dx, dy, w, h);
-                            ASSERT_EQ(Snapshot(), expected)
+                            ASSERT_TRUE(BackIs(expected))
                                 << "width " << width << " src " << sx << "," << sy << " dst " << dx << "," << dy
                                 << " " << w << "x" << h << (keyed ? " keyed" : "");
+                            const size_t rows = static_cast<size_t>(dy) * kW, count = static_cast<size_t>(h) * kW;
+                            std::copy_n(pattern.begin() + rows, count, Back() + rows);
+                            std::copy_n(pattern.begin() + rows, count, expected.begin() + rows);
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 // Reading BMP and PNG files, checked against independent readers: the
-// fixtures are made by PIL, ImageMagick and byte by byte, and PIL decodes
-// each of them to the pixels the readers must give.
+// fixtures are made by PIL, ImageMagick and byte by byte (once per build,
+// by image_fixtures.py), and PIL decodes each of them to the pixels the
+// readers must give.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -29,7 +30,7 @@ using testsupport::TempDir;
 using testsupport::WriteFile;
 
 // ---------------------------------------------------------------------------
-// Fixtures made once for the whole suite.
+// Fixtures made by the build; the tests only read them.
 
 struct FixtureEntry {
     std::string file;
@@ -40,9 +41,7 @@ struct FixtureEntry {
 class ImageFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir();
-        ASSERT_TRUE(imagetest::RunHelper("image_fixtures.py", {"make", dir_->Path()}));
-        std::istringstream manifest(testsupport::ReadFile(dir_->File("manifest.txt")));
+        std::istringstream manifest(testsupport::ReadFile(Path("manifest.txt")));
         std::string line;
         while (std::getline(manifest, line)) {
             std::istringstream fields(line);
@@ -53,12 +52,8 @@ protected:
             entries_.push_back(e);
         }
     }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-        entries_.clear();
-    }
-    static std::string Path(const std::string& file) { return dir_->File(file); }
+    static void TearDownTestSuite() { entries_.clear(); }
+    static std::string Path(const std::string& file) { return imagetest::FixturePath("images", file); }
     static bool EndsWith(const std::string& s, const char* tail) {
         size_t n = std::strlen(tail);
         return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
@@ -91,11 +86,9 @@ protected:
         EXPECT_GT(checked, 0) << "no fixtures for " << extension;
     }
 
-    static TempDir* dir_;
     static std::vector<FixtureEntry> entries_;
 };
 
-TempDir* ImageFixtures::dir_ = nullptr;
 std::vector<FixtureEntry> ImageFixtures::entries_;
 
 TEST_F(ImageFixtures, BmpFilesMatchPil) {

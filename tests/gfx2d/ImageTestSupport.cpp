@@ -17,6 +17,16 @@ namespace imagetest {
     return ::testing::AssertionSuccess();
 }
 
+std::string FixturePath(const std::string& folder, const std::string& file) {
+    return std::string(GP2X_TEST_BINARY_DIR) + "/tests/fixtures/" + folder + "/" + file;
+}
+
+::testing::AssertionResult PngcheckAccepts(const std::string& path) {
+    testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/pngcheck", {"-v", path});
+    if (r.status != 0) return ::testing::AssertionFailure() << "pngcheck:\n" << r.output;
+    return ::testing::AssertionSuccess() << r.output;
+}
+
 RawPicture ReadExpected(const std::string& path) {
     std::string bytes = testsupport::ReadFile(path);
     RawPicture p;

@@ -15,6 +15,15 @@ namespace imagetest {
 // the current test when it does not exit with 0.
 ::testing::AssertionResult RunHelper(const std::string& script, const std::vector<std::string>& args);
 
+// A file the build made for the image tests: tests/fixtures/FOLDER/FILE in
+// the build folder ("images" by image_fixtures.py, "sprites" by
+// sprite_fixtures.py).
+std::string FixturePath(const std::string& folder, const std::string& file);
+
+// Whether pngcheck accepts a PNG file; its verbose report goes with the
+// result either way.
+::testing::AssertionResult PngcheckAccepts(const std::string& path);
+
 // A picture as width, height and R, G, B, A bytes, rows top-down.
 struct RawPicture {
     int width = 0;

@@ -55,12 +55,6 @@ bool SameAsPil(const RawPicture& pil, const RawPicture& want) {
     return pil.width == want.width && pil.height == want.height && pil.rgba == want.rgba;
 }
 
-::testing::AssertionResult PngcheckAccepts(const std::string& path) {
-    testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/pngcheck", {"-v", path});
-    if (r.status != 0) return ::testing::AssertionFailure() << "pngcheck:\n" << r.output;
-    return ::testing::AssertionSuccess() << r.output;
-}
-
 class ImageWriting : public ::testing::Test {
 protected:
     TempDir dir_;
@@ -79,7 +73,7 @@ TEST_F(ImageWriting, PngRoundTripsThroughPilPngcheckAndTheReader) {
         EXPECT_EQ(file[24], 8) << "bit depth";
         EXPECT_EQ(file[25], 6) << "colour type RGBA";
         EXPECT_EQ(file[28], 0) << "not interlaced";
-        ::testing::AssertionResult check = PngcheckAccepts(path);
+        ::testing::AssertionResult check = imagetest::PngcheckAccepts(path);
         EXPECT_TRUE(check);
 
         const RawPicture want = AsRgba(bgra, w, h);

@@ -1,5 +1,6 @@
 // The screen object's sprite and background slots loaded from BMP and PNG
-// files made by PIL, against PIL's own reading of the same files.
+// files made by PIL, against PIL's own reading of the same files (both made
+// once per build by sprite_fixtures.py).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,20 +18,14 @@ using imagetest::RawPicture;
 
 class ScreenImageLoading : public ScreenObjectFixture {
 protected:
-    void SetUp() override {
-        ScreenObjectFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(imagetest::RunHelper("sprite_fixtures.py", {dir_.Path()}));
-    }
-
-    std::string Path(const char* name) { return dir_.File(name); }
+    static std::string Path(const char* name) { return imagetest::FixturePath("sprites", name); }
 
     // The image a loader must build: PIL's pixels, transparent where the
     // file's alpha is 0 or (when the key applies to the file) where the
     // colour is the key colour.
     ::testing::AssertionResult Matches(const Surface16& image, const char* file, int32_t keyColour,
                                        bool keyApplies) {
-        const RawPicture pil = imagetest::DecodeWithPil(Path(file), dir_.File("pil.rgba"));
+        const RawPicture pil = imagetest::ReadExpected(Path(file) + ".rgba");
         if (image.width != pil.width || image.height != pil.height) {
             return ::testing::AssertionFailure() << "size " << image.width << "x" << image.height;
         }
@@ -102,14 +97,14 @@ TEST_F(ScreenImageLoading, SpritesLoadWithTheirKeyColours) {
 // A file that is no readable picture leaves the sprite empty (its frame
 // size kept), whatever it held before; numbers outside the slots do nothing.
 TEST_F(ScreenImageLoading, FailedSpriteLoadsLeaveTheSlotEmpty) {
-    testsupport::WriteFile(Path("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
-    testsupport::WriteFile(Path("empty.bmp"), "");
+    testsupport::WriteFile(dir_.File("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+    testsupport::WriteFile(dir_.File("empty.bmp"), "");
     for (const char* file : {"missing.bmp", "broken.png", "empty.bmp"}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(Screen().LoadSprite(7, Path("keyed.bmp").c_str(), 0x8000FF), 1);
         Screen().spriteInfo[7].frameWidth = 4;  // an animation frame size
         Screen().spriteInfo[7].frameHeight = 3;
-        EXPECT_EQ(Screen().LoadSprite(7, Path(file).c_str(), 0x8000FF), 0);
+        EXPECT_EQ(Screen().LoadSprite(7, dir_.File(file).c_str(), 0x8000FF), 0);
         ExpectEmptySprite(7, 4, 3);
     }
     for (int32_t n : {-1, 65536, INT32_MIN}) {
@@ -159,7 +154,7 @@ TEST_F(ScreenImageLoading, BackgroundsLoadWithoutKeyColour) {
     EXPECT_TRUE(Matches(Screen().backgrounds[0], "alpha.png", kNoKeyColour, false));
 
     const uint16_t* before = Screen().backgrounds[0].pixels;
-    EXPECT_EQ(Screen().LoadBackground(0, Path("missing.png").c_str()), 0);
+    EXPECT_EQ(Screen().LoadBackground(0, dir_.File("missing.png").c_str()), 0);
     EXPECT_EQ(Screen().backgrounds[0].pixels, before);
     EXPECT_EQ(Screen().backgrounds[0].width, 9);
     for (int32_t b : {-1, 8}) EXPECT_EQ(Screen().LoadBackground(b, Path("keyed.bmp").c_str()), 0) << b;

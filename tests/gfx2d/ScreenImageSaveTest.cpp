@@ -32,12 +32,6 @@ std::string FilePixel(uint16_t p, bool isKey, Kind kind) {
             static_cast<char>(255)};
 }
 
-::testing::AssertionResult PngcheckAccepts(const std::string& path) {
-    testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/pngcheck", {path});
-    if (r.status != 0) return ::testing::AssertionFailure() << "pngcheck:\n" << r.output;
-    return ::testing::AssertionSuccess();
-}
-
 Kind KindOfFile(const std::string& path) {
     const std::string bytes = ReadFile(path);
     if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return Kind::Png;
@@ -47,11 +41,8 @@ Kind KindOfFile(const std::string& path) {
 
 class ScreenImageSaving : public ScreenObjectFixture {
 protected:
-    void SetUp() override {
-        ScreenObjectFixture::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(imagetest::RunHelper("sprite_fixtures.py", {dir_.Path()}));
-    }
+    // A picture made by the build (sprite_fixtures.py).
+    static std::string Source(const char* name) { return imagetest::FixturePath("sprites", name); }
 
     // What PIL must read from a file written from these pixels with the
     // key pixels (RGB565) given.
@@ -75,7 +66,7 @@ protected:
 TEST_F(ScreenImageSaving, SpritesRoundTripThroughPngAndBmp) {
     for (const char* source : {"alpha.png", "keyed.bmp"}) {
         SCOPED_TRACE(source);
-        ASSERT_EQ(Screen().LoadSprite(12, dir_.File(source).c_str(), 0x8000FF), 1);
+        ASSERT_EQ(Screen().LoadSprite(12, Source(source).c_str(), 0x8000FF), 1);
         const Surface16& sprite = Screen().sprites[12];
         ASSERT_EQ(sprite.hasKey, 1);
         for (auto [name, kind] : {std::pair{"sprite.png", Kind::Png}, {"sprite.bmp", Kind::Bmp}}) {
@@ -83,7 +74,7 @@ TEST_F(ScreenImageSaving, SpritesRoundTripThroughPngAndBmp) {
             ASSERT_EQ(Screen().SaveSprite(12, path.c_str()), 1);
             EXPECT_EQ(KindOfFile(path), kind);
             if (kind == Kind::Png) {
-                EXPECT_TRUE(PngcheckAccepts(path));
+                EXPECT_TRUE(imagetest::PngcheckAccepts(path));
             }
             EXPECT_TRUE(SamePixels(Pil(path), Expected(sprite.pixels, sprite.width, sprite.height, sprite.width,
                                                        0xF810, true, kind)));
@@ -100,7 +91,7 @@ TEST_F(ScreenImageSaving, SpritesRoundTripThroughPngAndBmp) {
 // sizes say (a grab records the size asked for, which may be negative or
 // wrap past 32767).
 TEST_F(ScreenImageSaving, SaveSpriteWritesThePicturesOwnSize) {
-    ASSERT_EQ(Screen().LoadSprite(3, dir_.File("keyed.bmp").c_str(), 0x8000FF), 1);
+    ASSERT_EQ(Screen().LoadSprite(3, Source("keyed.bmp").c_str(), 0x8000FF), 1);
     const int16_t recorded[][2] = {{-13, -7}, {-25536, 7}, {100, 60}, {0, 0}};
     for (auto [w, h] : recorded) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -158,7 +149,7 @@ TEST_F(ScreenImageSaving, ScreenRoundTripsThroughPngAndBmp) {
             EXPECT_EQ(Snapshot(), before) << "saving leaves the screen alone";
             EXPECT_EQ(KindOfFile(path), kind);
             if (kind == Kind::Png) {
-                EXPECT_TRUE(PngcheckAccepts(path));
+                EXPECT_TRUE(imagetest::PngcheckAccepts(path));
             }
             EXPECT_TRUE(SamePixels(Pil(path), Expected(Back(), kW, kH, kW, c.key565, c.keyed, kind)));
         }
@@ -234,7 +225,7 @@ TEST_F(ScreenImageSaving, WriteImageFileReadsRowsOfTheirStride) {
 }
 
 TEST_F(ScreenImageSaving, CommandsTakeTheSpriteNumberTruncated) {
-    ASSERT_EQ(Screen().LoadSprite(5, dir_.File("alpha.png").c_str(), 0x8000FF), 1);
+    ASSERT_EQ(Screen().LoadSprite(5, Source("alpha.png").c_str(), 0x8000FF), 1);
     EXPECT_EQ(SaveSprite(StringValue(dir_.File("five.png").c_str()), 5.9), 1.0);
     EXPECT_EQ(Pil(dir_.File("five.png")).width, 9);
     EXPECT_EQ(SaveSprite(StringValue(dir_.File("none.png").c_str()), 70000), 0.0);

@@ -9,12 +9,16 @@ with PIL.
       alpha.png      an RGBA PNG, 9 x 11, with transparent, half transparent
                      and opaque pixels (one opaque pixel in the key colour)
       palette.png    a palette PNG, 6 x 5, whose index 0 is transparent
+    and beside each picture NAME.rgba, the picture as PIL reads it (see
+    image_fixtures.py decode), and last manifest.txt with the names.
 """
 
 import os
 import sys
 
 from PIL import Image
+
+from image_fixtures import write_expected
 
 KEY = (255, 0, 128)
 
@@ -48,6 +52,11 @@ def main():
     palette.putpalette([0, 0, 0] + [v % 256 for i in range(1, 256) for v in (i * 3, i * 7, i * 11)])
     palette.putdata([(x * 5 + y) % 9 for y in range(5) for x in range(6)])
     palette.save(os.path.join(out, "palette.png"), transparency=0)
+    names = ["keyed.bmp", "keyed_rgb.png", "alpha.png", "palette.png"]
+    for name in names:
+        write_expected(os.path.join(out, name + ".rgba"), Image.open(os.path.join(out, name)), opaque=False)
+    with open(os.path.join(out, "manifest.txt"), "w") as f:
+        f.write("\n".join(names) + "\n")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ using pixelref::BoundTarget;
 using swr::RasterizerSubdivAffine;
 using swr::VertexFormat;
 
-constexpr int32_t kWidth = 24, kRows = 20;
+constexpr int32_t kLineWidth = 24, kLineRows = 20;
 
 
 PipelineVertex End(int32_t x, int32_t y, int32_t z = 0, std::vector<int32_t> varyings = {}) {
@@ -32,7 +32,7 @@ PipelineVertex End(int32_t x, int32_t y, int32_t z = 0, std::vector<int32_t> var
 RasterizerSubdivAffine& Raster(void (RasterizerSubdivAffine::*install)()) {
     RasterizerSubdivAffine& r = g_renderContext.rasterizer;
     (r.*install)();
-    r.SetClipRect(0, 0, kWidth, kRows);
+    r.SetClipRect(0, 0, kLineWidth, kLineRows);
     r.rowOffset = 0;
     r.rowMask = 0;
     return r;
@@ -41,8 +41,8 @@ RasterizerSubdivAffine& Raster(void (RasterizerSubdivAffine::*install)()) {
 // The pixels a Plain line draws, in row order.
 std::vector<std::pair<int, int>> Drawn(BoundTarget& target) {
     std::vector<std::pair<int, int>> pixels;
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kLineRows; ++y)
+        for (int x = 0; x < kLineWidth; ++x)
             if (target.Colour(x, y) == 0xFFFF) pixels.emplace_back(x, y);
     return pixels;
 }
@@ -67,7 +67,7 @@ TEST(LineShader, WorkedExamples) {
         {End(80, 160), End(80, -160), 5, {{5, 9}, {5, 8}, {5, 7}, {5, 6}, {5, 5}}},
     };
     for (const auto& c : cases) {
-        BoundTarget target(kWidth, kRows);
+        BoundTarget target(kLineWidth, kLineRows);
         RasterizerSubdivAffine& r = Raster(&RasterizerSubdivAffine::SetShaders_Plain_NoZ);
         r.clipY0 = c.y0;
         r.DrawLine(&c.a, &c.b);
@@ -79,7 +79,7 @@ TEST(LineShader, WorkedExamples) {
 }
 
 TEST(LineShader, DepthStepsToTheSecondEndExactly) {
-    BoundTarget target(kWidth, kRows);
+    BoundTarget target(kLineWidth, kLineRows);
     std::fill(target.depth.begin(), target.depth.end(), 0xFFFF);
     RasterizerSubdivAffine& r = Raster(&RasterizerSubdivAffine::SetShaders_Plain_Z);
     // x-major over 3 pixels from z = 0 to 7 (in depth units): 2, 4, 7.
@@ -96,7 +96,7 @@ class LineVariantTest : public ::testing::TestWithParam<ShaderVariant> {};
 
 TEST_P(LineVariantTest, ValuesFollowTheExactDivision) {
     const ShaderVariant& variant = GetParam();
-    BoundTarget target(kWidth, kRows);
+    BoundTarget target(kLineWidth, kLineRows);
     g_renderContext.keyEnabled = 0;
     std::fill(target.depth.begin(), target.depth.end(), 0xFFFF);
     // y-major over 17 rows and 5 columns, going up and left.
@@ -135,13 +135,13 @@ TEST_P(LineVariantTest, ValuesFollowTheExactDivision) {
 INSTANTIATE_TEST_SUITE_P(AllVariants, LineVariantTest, ::testing::ValuesIn(ShaderVariants()), ShaderVariantName);
 
 TEST(LineShader, RowMaskAndClipSkipPixelsButNotSteps) {
-    BoundTarget masked(kWidth, kRows);
+    BoundTarget masked(kLineWidth, kLineRows);
     RasterizerSubdivAffine& r = Raster(&RasterizerSubdivAffine::SetShaders_Plain_NoZ);
     r.rowMask = 1;
     const PipelineVertex a = End(16 * 2, 0), b = End(16 * 9, 16 * 15);
     r.DrawLine(&a, &b);
     const Pixels odd = Drawn(masked);
-    BoundTarget full(kWidth, kRows);
+    BoundTarget full(kLineWidth, kLineRows);
     Raster(&RasterizerSubdivAffine::SetShaders_Plain_NoZ).DrawLine(&a, &b);
     Pixels even;
     for (auto p : Drawn(full))
@@ -151,17 +151,17 @@ TEST(LineShader, RowMaskAndClipSkipPixelsButNotSteps) {
 
     // Ends far outside: the part inside is drawn as the unclipped walk
     // would, and a line of 2^28 steps finishes at once.
-    BoundTarget far(kWidth, kRows);
+    BoundTarget far(kLineWidth, kLineRows);
     const PipelineVertex from = End(-0x7FFFFFF0, 16 * 3), to = End(0x7FFFFFF0, 16 * 3);
     Raster(&RasterizerSubdivAffine::SetShaders_Plain_NoZ).DrawLine(&from, &to);
     Pixels row3;
-    for (int x = 0; x < kWidth; ++x) row3.emplace_back(x, 3);
+    for (int x = 0; x < kLineWidth; ++x) row3.emplace_back(x, 3);
     EXPECT_EQ(Drawn(far), row3);
-    BoundTarget steep(kWidth, kRows);
+    BoundTarget steep(kLineWidth, kLineRows);
     const PipelineVertex top = End(16 * 5, -0x7FFFFFF0), bottom = End(16 * 6, 0x7FFFFFF0);
     Raster(&RasterizerSubdivAffine::SetShaders_Plain_NoZ).DrawLine(&top, &bottom);
     Pixels column5;
-    for (int y = 0; y < kRows; ++y) column5.emplace_back(5, y);
+    for (int y = 0; y < kLineRows; ++y) column5.emplace_back(5, y);
     EXPECT_EQ(Drawn(steep), column5);
 }
 

@@ -13,7 +13,6 @@ namespace {
 using pixelref::BoundTarget;
 using pixelref::Inputs;
 using swr::RasterizerSubdivAffine;
-using swr::VertexFormat;
 
 using PointVariant = ShaderVariant;
 
@@ -21,7 +20,7 @@ const std::vector<PointVariant>& Variants() {
     return ShaderVariants();
 }
 
-PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, VertexFormat f, const Inputs& in) {
+PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, swr::VertexFormat f, const Inputs& in) {
     PipelineVertex p{};
     p.x = x28;
     p.y = y28;
@@ -32,8 +31,8 @@ PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, VertexFormat f, cons
     return p;
 }
 
-constexpr int32_t kWidth = 8;
-constexpr int32_t kRows = 6;
+constexpr int32_t kPointWidth = 8;
+constexpr int32_t kPointRows = 6;
 
 class PointShaderTest : public ::testing::TestWithParam<PointVariant> {
 protected:
@@ -47,22 +46,22 @@ protected:
     }
     // Every pixel other than (x, y) still holds its initial values.
     void ExpectOnlyChanged(int32_t x, int32_t y) {
-        for (int32_t row = 0; row < kRows; ++row)
-            for (int32_t col = 0; col < kWidth; ++col) {
+        for (int32_t row = 0; row < kPointRows; ++row)
+            for (int32_t col = 0; col < kPointWidth; ++col) {
                 if (col == x && row == y) continue;
                 EXPECT_EQ(target.Colour(col, row), 0x1234) << col << "," << row;
                 EXPECT_EQ(target.Depth(col, row), 0x8000) << col << "," << row;
             }
     }
 
-    BoundTarget target{kWidth, kRows};
+    BoundTarget target{kPointWidth, kPointRows};
     RasterizerSubdivAffine raster;
 };
 
 const Inputs kSample{0x8000, 0x18000, 0xC000, 0x4000, 0x10000, 20 << 16};
 
 TEST_P(PointShaderTest, WritesPixelByTheRulesAndKeepsOthers) {
-    const VertexFormat f = GetParam().format;
+    const swr::VertexFormat f = GetParam().format;
     EXPECT_EQ(raster.GetVaryingCount(), swr::FormatVaryingCount(f));
     // 28.4 position (3.9, 2.0) lands on column 3, row 2.
     Draw(3 * 16 + 15, 2 * 16, 0x70001234u, kSample);
@@ -140,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(TexturedVariants, TexturedPointShaderTest, ::testing::V
                          ShaderVariantName);
 
 TEST(Rasterizer, NothingInstalledDrawsNothing) {
-    BoundTarget target(kWidth, kRows);
+    BoundTarget target(kPointWidth, kPointRows);
     RasterizerSubdivAffine raster;
-    raster.SetClipRect(0, 0, kWidth, kRows);
+    raster.SetClipRect(0, 0, kPointWidth, kPointRows);
     PipelineVertex p{};
     p.x = 32;
     p.y = 32;
@@ -172,20 +171,20 @@ TEST(Rasterizer, SetClipRectClampsAtZero) {
 
 // The worked examples of the colour rules and the texel lookup.
 TEST(PixelRules, WorkedExamples) {
-    BoundTarget target(kWidth, kRows);
+    BoundTarget target(kPointWidth, kPointRows);
     const RenderContext& rc = g_renderContext;
     auto shade = [&](auto tag, const Inputs& in) {
-        constexpr VertexFormat f = decltype(tag)::value;
+        constexpr swr::VertexFormat f = decltype(tag)::value;
         const std::vector<int32_t> v = pixelref::Spread(f, in);
         target.Colour(0, 0) = 0x1234;
         swr::ShadePixel<f, false>(swr::ShadeTarget(rc), 0, 0, v.data());
         return target.Colour(0, 0);
     };
-    using C = std::integral_constant<VertexFormat, VertexFormat::C>;
-    using L = std::integral_constant<VertexFormat, VertexFormat::L>;
-    using TC = std::integral_constant<VertexFormat, VertexFormat::TC>;
-    using TCL = std::integral_constant<VertexFormat, VertexFormat::TCL>;
-    using Plain = std::integral_constant<VertexFormat, VertexFormat::Plain>;
+    using C = std::integral_constant<swr::VertexFormat, swr::VertexFormat::C>;
+    using L = std::integral_constant<swr::VertexFormat, swr::VertexFormat::L>;
+    using TC = std::integral_constant<swr::VertexFormat, swr::VertexFormat::TC>;
+    using TCL = std::integral_constant<swr::VertexFormat, swr::VertexFormat::TCL>;
+    using Plain = std::integral_constant<swr::VertexFormat, swr::VertexFormat::Plain>;
     EXPECT_EQ(shade(C{}, {0, 0, 0x10000, 0x10000, 0x10000, 0}), 0xFFFF);
     EXPECT_EQ(shade(C{}, {0, 0, 0x8000, 0x8000, 0x8000, 0}), 0x7BEF);
     EXPECT_EQ(shade(Plain{}, {}), 0xFFFF);

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr double kOne = 65536.0;
+constexpr double kFixedOne = 65536.0;
 
 int32_t Fix(double v) {
-    return static_cast<int32_t>(v * kOne);
+    return static_cast<int32_t>(v * kFixedOne);
 }
 
 // Every element of m within tolerance (in 16.16 units) of the reference.
 void ExpectNearMatrix(const FixedMatrix& m, const double reference[16], double tolerance) {
     for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(m[i], reference[i] * kOne, tolerance) << "element " << i;
+        EXPECT_NEAR(m[i], reference[i] * kFixedOne, tolerance) << "element " << i;
     }
 }
 
@@ -106,7 +106,7 @@ TEST(PerspectiveMatrix, FollowsDoubleReference) {
         // it from them so the rest of the builder is checked to the unit.
         const int32_t angle = static_cast<int32_t>((int64_t{Fix(c.fovy) / 2} * 1143) >> 16);
         const double cot = FixedCos(angle) / static_cast<double>(FixedSin(angle));
-        const double ref[16] = {cot / (Fix(c.aspect) / kOne), 0, 0, 0,
+        const double ref[16] = {cot / (Fix(c.aspect) / kFixedOne), 0, 0, 0,
                                 0, cot, 0, 0,
                                 0, 0, -(c.f + c.n) / (c.f - c.n), -2 * c.n * c.f / (c.f - c.n),
                                 0, 0, -1, 0};
@@ -116,7 +116,7 @@ TEST(PerspectiveMatrix, FollowsDoubleReference) {
         const double halfAngle = c.fovy / 2 * M_PI / 180;
         const double trueCot = 1 / std::tan(halfAngle);
         const double slope = 1 / (std::sin(halfAngle) * std::sin(halfAngle));
-        EXPECT_NEAR(m[5] / kOne, trueCot, slope * 0.0035) << "fovy " << c.fovy;
+        EXPECT_NEAR(m[5] / kFixedOne, trueCot, slope * 0.0035) << "fovy " << c.fovy;
     }
 }
 

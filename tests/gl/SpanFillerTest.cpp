@@ -15,18 +15,17 @@ namespace {
 using pixelref::BoundTarget;
 using swr::EdgeStepper;
 using swr::RasterizerSubdivAffine;
-using swr::VertexFormat;
 
 using SpanFiller = void (*)(const EdgeStepper&, const EdgeStepper&, int32_t, int32_t);
 
 struct SpanVariant {
-    VertexFormat format;
+    swr::VertexFormat format;
     bool depth;
     const char* name;
     SpanFiller fill;
 };
 
-const std::vector<SpanVariant>& Variants() {
+const std::vector<SpanVariant>& SpanVariants() {
     static const std::vector<SpanVariant> table = {
 #define SWR_SPAN_ROW(F, D) {SWR_FORMAT(F), SWR_DEPTH(D), #F "_" #D, &RasterizerSubdivAffine::FillSpan_##F##_##D},
         SWR_FOR_EACH_VARIANT(SWR_SPAN_ROW)
@@ -43,8 +42,8 @@ int32_t AddTimes(int32_t base, int64_t k, int32_t step) {
         static_cast<int64_t>(static_cast<uint64_t>(base) + static_cast<uint64_t>(k) * static_cast<uint32_t>(step)));
 }
 
-constexpr int32_t kWidth = 64;
-constexpr int32_t kRows = 3;
+constexpr int32_t kSpanWidth = 64;
+constexpr int32_t kSpanRows = 3;
 constexpr int32_t kRow = 1;
 
 struct SpanCase {
@@ -90,7 +89,7 @@ void ReferenceSpan(const SpanVariant& variant, const EdgeStepper& left, const Sp
         const int32_t stepZ = full ? Wrap(int64_t{16} * g[swr::kSlotDepth]) / 16
                                    : MulShift(Wrap(int64_t{length} * g[swr::kSlotDepth]), inverse);
         const uint32_t z = static_cast<uint32_t>(AddTimes(z0, k, stepZ));
-        const size_t index = static_cast<size_t>(kRow * kWidth + x);
+        const size_t index = static_cast<size_t>(kRow * kSpanWidth + x);
         if (variant.depth) {
             const uint16_t d = static_cast<uint16_t>(z >> 16);
             if (depth[index] < d) continue;
@@ -106,8 +105,8 @@ class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
    protected:
     void SetUp() override {
         // Stored depths around the span's own, so some pixels pass and some fail.
-        for (int32_t x = 0; x < kWidth; ++x)
-            for (int32_t y = 0; y < kRows; ++y) target.Depth(x, y) = static_cast<uint16_t>(0x7F00 + (x * 37) % 160);
+        for (int32_t x = 0; x < kSpanWidth; ++x)
+            for (int32_t y = 0; y < kSpanRows; ++y) target.Depth(x, y) = static_cast<uint16_t>(0x7F00 + (x * 37) % 160);
         gradients[swr::kSlotReciprocalW] = 0x90;
         gradients[swr::kSlotDepth] = 0x00030000;
         const std::vector<int32_t> p = pixelref::Spread(GetParam().format, kStart);
@@ -132,8 +131,9 @@ class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
         right.x = c.rightX;
         GetParam().fill(EdgeAt(c.leftX), right, c.clipX0, c.clipX1);
         for (size_t i = 0; i < colour.size(); ++i) {
-            ASSERT_EQ(target.colour[i], colour[i]) << "colour at column " << i % kWidth << " row " << i / kWidth;
-            ASSERT_EQ(target.depth[i], depth[i]) << "depth at column " << i % kWidth << " row " << i / kWidth;
+            ASSERT_EQ(target.colour[i], colour[i])
+                << "colour at column " << i % kSpanWidth << " row " << i / kSpanWidth;
+            ASSERT_EQ(target.depth[i], depth[i]) << "depth at column " << i % kSpanWidth << " row " << i / kSpanWidth;
         }
     }
 
@@ -143,7 +143,7 @@ class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
         return e;
     }
 
-    BoundTarget target{kWidth, kRows};
+    BoundTarget target{kSpanWidth, kSpanRows};
     int32_t gradients[swr::kEdgeSlots] = {};
     EdgeStepper left;
 };
@@ -152,19 +152,19 @@ TEST_P(SpanFillerTest, MatchesPerPixelReference) {
     const int32_t big = std::numeric_limits<int32_t>::max();
     const int32_t small = std::numeric_limits<int32_t>::min();
     const std::vector<SpanCase> cases = {
-        {10, 10, 0, kWidth},   // empty
-        {12, 10, 0, kWidth},   // inverted
-        {5, 6, 0, kWidth},     // one pixel
-        {5, 20, 0, kWidth},    // remainder only
-        {5, 21, 0, kWidth},    // one full run
-        {5, 22, 0, kWidth},    // full run and a remainder of 1
-        {3, 60, 0, kWidth},    // three runs and a remainder
-        {-20, 30, 0, kWidth},  // starts left of the clip rectangle
-        {2, 40, 7, kWidth},    // clipped on the left inside the buffer
+        {10, 10, 0, kSpanWidth},   // empty
+        {12, 10, 0, kSpanWidth},   // inverted
+        {5, 6, 0, kSpanWidth},     // one pixel
+        {5, 20, 0, kSpanWidth},    // remainder only
+        {5, 21, 0, kSpanWidth},    // one full run
+        {5, 22, 0, kSpanWidth},    // full run and a remainder of 1
+        {3, 60, 0, kSpanWidth},    // three runs and a remainder
+        {-20, 30, 0, kSpanWidth},  // starts left of the clip rectangle
+        {2, 40, 7, kSpanWidth},    // clipped on the left inside the buffer
         {4, 100, 0, 50},       // clipped on the right
         {55, 70, 0, 50},       // wholly right of the clip rectangle
-        {big - 10, big, 0, kWidth},
-        {small, 20, 0, kWidth},  // far left: the advance wraps as the values do
+        {big - 10, big, 0, kSpanWidth},
+        {small, 20, 0, kSpanWidth},  // far left: the advance wraps as the values do
     };
     for (const SpanCase& c : cases) CheckCase(c);
 }
@@ -174,14 +174,14 @@ TEST_P(SpanFillerTest, WritesOnlyItsRowInsideTheClipColumns) {
     EdgeStepper right;
     right.x = 1000;
     GetParam().fill(EdgeAt(-1000), right, 9, 41);
-    for (int32_t y = 0; y < kRows; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
+    for (int32_t y = 0; y < kSpanRows; ++y)
+        for (int32_t x = 0; x < kSpanWidth; ++x)
             if (y != kRow || x < 9 || x >= 41) {
-                ASSERT_EQ(target.Colour(x, y), before[y * kWidth + x]) << x << "," << y;
+                ASSERT_EQ(target.Colour(x, y), before[y * kSpanWidth + x]) << x << "," << y;
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, SpanFillerTest, ::testing::ValuesIn(Variants()),
+INSTANTIATE_TEST_SUITE_P(AllVariants, SpanFillerTest, ::testing::ValuesIn(SpanVariants()),
                          [](const ::testing::TestParamInfo<SpanVariant>& info) {
                              return std::string(info.param.name);
                          });
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(AllVariants, SpanFillerTest, ::testing::ValuesIn(Varian
 // With q the same at both edges the varyings step linearly: a C span from
 // red 0 to red 1.0 over 32 columns brightens steadily.
 TEST(SpanFiller, ConstantQStepsLinearly) {
-    BoundTarget target(kWidth, kRows);
+    BoundTarget target(kSpanWidth, kSpanRows);
     int32_t g[swr::kEdgeSlots] = {};
     g[swr::kSlotFirstVarying] = 0x10000 / 32;
     EdgeStepper left;
@@ -200,7 +200,7 @@ TEST(SpanFiller, ConstantQStepsLinearly) {
     left.gradients = g;
     EdgeStepper right;
     right.x = 32;
-    RasterizerSubdivAffine::FillSpan_C_NoZ(left, right, 0, kWidth);
+    RasterizerSubdivAffine::FillSpan_C_NoZ(left, right, 0, kSpanWidth);
     for (int32_t x = 0; x < 32; ++x) {
         const int32_t red = target.Colour(x, kRow) >> 11;
         EXPECT_NEAR(red, (x * 0x10000 / 32 * 255) >> 19, 1) << x;

@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "hawknl/FrameSplitter.h"
+#include "hawknl/NlFrame.h"
 
 namespace {
 
 using hawknl::FrameState;
 using hawknl::SplitFrames;
-
-std::string Frame(const std::string& bytes) {
-    return std::string("NL") + static_cast<char>(bytes.size() >> 8) + static_cast<char>(bytes.size() & 0xFF) + bytes;
-}
 
 // Feeds the stream in pieces of the given size; the frames and whether the
 // framing held.
@@ -31,7 +28,7 @@ std::deque<std::string> Split(const std::string& stream, size_t piece, bool* hel
 
 TEST(FrameSplitter, SameFramesHoweverTheStreamIsCut) {
     const std::string big(16384, 'b');
-    const std::string stream = Frame("abc") + Frame("") + Frame(big) + Frame(std::string(300, '\0'));
+    const std::string stream = NlFrame("abc") + NlFrame("") + NlFrame(big) + NlFrame(std::string(300, '\0'));
     for (size_t piece : {1u, 2u, 3u, 5u, 4096u, 100000u}) {
         bool held = false;
         std::deque<std::string> frames = Split(stream, piece, &held);
@@ -54,7 +51,7 @@ TEST(FrameSplitter, BadHeadersBreakTheStreamAfterTheWholeFramesBeforeThem) {
                  {"length 65535", std::string("NL\xFF\xFF", 4)}};
     for (const auto& c : cases) {
         bool held = true;
-        std::deque<std::string> frames = Split(Frame("ok") + c.bad + Frame("after"), 7, &held);
+        std::deque<std::string> frames = Split(NlFrame("ok") + c.bad + NlFrame("after"), 7, &held);
         EXPECT_FALSE(held) << c.name;
         ASSERT_EQ(frames.size(), 1u) << c.name;
         EXPECT_EQ(frames[0], "ok");
@@ -64,7 +61,7 @@ TEST(FrameSplitter, BadHeadersBreakTheStreamAfterTheWholeFramesBeforeThem) {
 TEST(FrameSplitter, HalfAFrameWaitsForTheRest) {
     FrameState state;
     std::deque<std::string> frames;
-    std::string stream = Frame("hello");
+    std::string stream = NlFrame("hello");
     EXPECT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(stream.data()), 6, frames));
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(state.headerBytes, 4u);

@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
+#include "hawknl/NlFrame.h"
 #include "hawknl/SocketTable.h"
 #include "support/LoopbackPair.h"
 
 namespace {
 
 using testsupport::LoopbackPair;
-
-std::string Frame(const std::string& bytes) {
-    return std::string("NL") + static_cast<char>(bytes.size() >> 8) + static_cast<char>(bytes.size() & 0xFF) + bytes;
-}
 
 void SendRaw(int fd, const std::string& bytes) {
     ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
@@ -51,7 +48,7 @@ TEST_F(Library, PacketSocketGivesOneWholeMessagePerReadAndCutsLongOnes) {
     int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
     char buffer[100];
     EXPECT_EQ(nlRead(s, buffer, sizeof buffer), 0);
-    SendRaw(pair.peer, Frame("abc") + Frame(std::string(2000, 'L')) + Frame("") + Frame("next") + std::string("NL\0", 3));
+    SendRaw(pair.peer, NlFrame("abc") + NlFrame(std::string(2000, 'L')) + NlFrame("") + NlFrame("next") + std::string("NL\0", 3));
     ASSERT_EQ(ReadNext(s, buffer, sizeof buffer), 3);
     EXPECT_EQ(std::string(buffer, 3), "abc");
     std::memset(buffer, 0, sizeof buffer);
@@ -71,7 +68,7 @@ TEST_F(Library, PacketSocketGivesOneWholeMessagePerReadAndCutsLongOnes) {
 TEST_F(Library, OrderlyCloseEndsThePacketStreamAfterItsMessages) {
     LoopbackPair pair;
     int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    SendRaw(pair.peer, Frame("last"));
+    SendRaw(pair.peer, NlFrame("last"));
     shutdown(pair.peer, SHUT_WR);
     char buffer[16];
     EXPECT_EQ(ReadNext(s, buffer, sizeof buffer), 4);
@@ -104,7 +101,7 @@ TEST_F(Library, ListenerAcceptsIntoTheSameTypeAndGroupsPollWholeMessages) {
     EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), 0);
 
     // Half a message is not ready; the whole one is.
-    std::string frame = Frame("ping");
+    std::string frame = NlFrame("ping");
     int32_t stream = nlOpen(0, NL_RELIABLE);
     EXPECT_EQ(nlWrite(client, "ping", 4), 4);
     ASSERT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 5000), 1);

@@ -16,13 +16,15 @@ namespace {
 
 using fakedev::Fake;
 
-std::string Captured() {
+std::string CapturedOutput() {
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
 }
 
 class Gp2xInputTest : public testing::Test {
 protected:
+    // The touch refresh and the typed character are process-wide.
+    void SetUp() override { ResetInputState(); }
     void TearDown() override { fakedev::RestoreBoardDevices(); }
 
     // Opens an input object over the fakes; the open's output is dropped.
@@ -30,7 +32,7 @@ protected:
         fakedev::InstallFakes(buttons, touchscreen);
         testing::internal::CaptureStdout();
         input.Open(0, nullptr, 1);
-        Captured();
+        CapturedOutput();
     }
 };
 
@@ -77,12 +79,12 @@ TEST_F(Gp2xInputTest, MissingDevicesAreReportedAndReadAsNothing) {
     Gp2xInput input;
     testing::internal::CaptureStdout();
     input.Open(0, nullptr, 0);
-    EXPECT_EQ(Captured(), "GPIO device not present\nwm97xx device not present\n\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO device not present\nwm97xx device not present\n\n");
     EXPECT_EQ(input.GetJoystickCount(), 1);
 
     testing::internal::CaptureStdout();
     input.Poll();
-    EXPECT_EQ(Captured(), "GPIO READ ERROR\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO READ ERROR\n");
     EXPECT_EQ(input.buttonWord, 0u);
 
     MouseState m;
@@ -103,7 +105,7 @@ TEST_F(Gp2xInputTest, ShortButtonReadNeverHalfFillsTheWord) {
     Fake().wordBytes = 2;
     testing::internal::CaptureStdout();
     input.Poll();
-    EXPECT_EQ(Captured(), "GPIO READ ERROR\n");
+    EXPECT_EQ(CapturedOutput(), "GPIO READ ERROR\n");
     EXPECT_EQ(input.buttonWord, 0u);
 }
 

@@ -38,7 +38,7 @@ struct FakeHostCase {
 
 void PrintTo(const FakeHostCase& c, std::ostream* out) { *out << c.name; }
 
-const std::vector<FakeHostCase>& Cases() {
+const std::vector<FakeHostCase>& FakeHostCases() {
     static const std::vector<FakeHostCase> cases = {
         {"LateIdAfterAGiveUpIsGivenBack", "create Slow", "-1", "create Fast",
          [](const ReadMessage&) { return IdAssigned(201) + IdAssigned(202); }, "202", 201},
@@ -108,7 +108,7 @@ TEST_P(FakeHost, ClientTakesOnlyWhatAnswersItsCommand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FakeHost, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, FakeHost, testing::ValuesIn(FakeHostCases()),
                          [](const testing::TestParamInfo<FakeHostCase>& info) { return info.param.name; });
 
 TEST(FakeHostText, MessagesForALocalPlayerArriveInOrderWithTheirSender) {

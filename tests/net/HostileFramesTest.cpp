@@ -54,7 +54,7 @@ std::string Request(uint8_t type, int32_t sender, const std::string& payload = "
     return Frame(Message(type, 0, sender, payload));
 }
 
-const std::vector<HostileCase>& Cases() {
+const std::vector<HostileCase>& HostileCases() {
     static const std::vector<HostileCase> cases = {
         {"ShortFrame", [](int32_t own, int32_t) { return Frame(Message(104, 0, own).substr(0, 19)); },
          Outcome::kKeptSilent},
@@ -97,7 +97,7 @@ TEST_F(HostileFrames, EachFrameKeepsOrDropsTheConnectionAsItShould) {
     RawPeer victim(kPort);
     int32_t victimId = victim.Register("Victim");
     ASSERT_GE(victimId, 101);
-    for (const HostileCase& c : Cases()) {
+    for (const HostileCase& c : HostileCases()) {
         SCOPED_TRACE(c.name);
         RawPeer attacker(kPort);
         int32_t own = attacker.Register(std::string("Attacker") + c.name);

@@ -17,6 +17,7 @@
 namespace {
 
 using gridcheck::Cell;
+using gridcheck::PathText;
 using gridcheck::Grid;
 
 void FillMap(NumberArray& map, const Grid& grid) {
@@ -30,12 +31,6 @@ std::vector<Cell> Rows(NumberArray& result) {
     for (int32_t r = 0; r < result.shape.size0; ++r)
         path.push_back(Cell{static_cast<int32_t>(*result.At(r, 0)), static_cast<int32_t>(*result.At(r, 1))});
     return path;
-}
-
-std::string Text(const std::vector<Cell>& path) {
-    std::string s;
-    for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-    return s;
 }
 
 // A result array holding 7 values, to see whether it was touched.
@@ -58,7 +53,7 @@ TEST(ComputeGridPathTest, AThreeByOneLineGivesItsThreeCells) {
     EXPECT_EQ(ComputeGridPath(map, result, 0, 0, 0, 2, 0), 3);
     EXPECT_EQ(result.shape.size0, 3);
     EXPECT_EQ(result.shape.size1, 2);
-    EXPECT_EQ(Text(Rows(result)), "(0,0)(1,0)(2,0)");
+    EXPECT_EQ(PathText(Rows(result)), "(0,0)(1,0)(2,0)");
 }
 
 // Cell (x, y) is element (x, y) of the map: x + y * width in its storage.
@@ -68,7 +63,7 @@ TEST(ComputeGridPathTest, ReadsTheMapColumnsAsXAndRowsAsY) {
     NumberArray map, result;
     FillMap(map, grid);
     EXPECT_EQ(ComputeGridPath(map, result, 0, 0, 0, 3, 0), 6);
-    EXPECT_EQ(Text(Rows(result)), "(0,0)(0,1)(1,1)(2,1)(2,0)(3,0)");
+    EXPECT_EQ(PathText(Rows(result)), "(0,0)(0,1)(1,1)(2,1)(2,0)(3,0)");
 }
 
 TEST(ComputeGridPathTest, InvalidRequestsGiveZeroAndLeaveTheResultAlone) {
@@ -152,7 +147,7 @@ TEST(ComputeGridPathTest, WeightsBeyondZeroToOneActAsTheNearestEnd) {
     for (const auto& c : cases) {
         NumberArray result;
         ComputeGridPath(map, result, c.weight, 0, 0, 5, 0);
-        EXPECT_EQ(Text(Rows(result)), Text(Rows(*c.same))) << c.weight;
+        EXPECT_EQ(PathText(Rows(result)), PathText(Rows(*c.same))) << c.weight;
     }
 }
 
@@ -170,7 +165,7 @@ TEST(ComputeGridPathTest, TheMapItselfMayTakeTheResult) {
     NumberArray map;
     FillMap(map, kSplitGrid);
     EXPECT_EQ(ComputeGridPath(map, map, 1, 0, 0, 5, 0), 6);
-    EXPECT_EQ(Text(Rows(map)), "(0,0)(1,0)(2,0)(3,0)(4,0)(5,0)");
+    EXPECT_EQ(PathText(Rows(map)), "(0,0)(1,0)(2,0)(3,0)(4,0)(5,0)");
 }
 
 // Only the first width x height numbers of a map with more dimensions count.

@@ -89,6 +89,13 @@ inline std::string PathFault(const Grid& grid, const std::vector<Cell>& path, Ce
     return "";
 }
 
+// The cells of a path as "(x,y)(x,y)...", for failure messages.
+inline std::string PathText(const std::vector<Cell>& path) {
+    std::string s;
+    for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+    return s;
+}
+
 // The cost of a path, summed from the start as the planner sums it.
 inline float PathCost(const Grid& grid, const std::vector<Cell>& path) {
     float cost = 0.0f;

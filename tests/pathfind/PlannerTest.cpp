@@ -15,6 +15,7 @@
 namespace {
 
 using gridcheck::Cell;
+using gridcheck::PathText;
 
 PlannerConfig ConfigFor(const std::vector<double>& cells, int32_t width, Cell start, Cell goal, float weight = 0.0f) {
     PlannerConfig config;
@@ -45,12 +46,6 @@ std::vector<Cell> Solve(const PlannerConfig& config, float* goalCost = nullptr) 
     EXPECT_TRUE(planner.Finished());
     if (goalCost != nullptr) *goalCost = planner.GoalCost();
     return PathOf(planner);
-}
-
-std::string Text(const std::vector<Cell>& path) {
-    std::string s;
-    for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-    return s;
 }
 
 TEST(PlannerTest, SetupRefusesBadConfigurations) {
@@ -168,7 +163,7 @@ TEST(PlannerTest, PathsFollowTheOpenListOrder) {
     for (const auto& c : cases) {
         float cost = 0;
         const std::vector<Cell> path = Solve(ConfigFor(c.cells, c.width, c.start, c.goal, c.weight), &cost);
-        EXPECT_EQ(Text(path), c.path) << c.name;
+        EXPECT_EQ(PathText(path), c.path) << c.name;
         EXPECT_EQ(cost, c.cost) << c.name;
     }
 }
@@ -202,10 +197,10 @@ TEST(PlannerTest, DiagonalMovesCostTheFactorOnlyWithTheDiagonalCostFlag) {
     config.diagonalMoves = 1;
     float cost = 0;
     config.diagonalCost = 0;
-    EXPECT_EQ(Text(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
+    EXPECT_EQ(PathText(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
     EXPECT_EQ(cost, 4.0f);
     config.diagonalCost = 1;
-    EXPECT_EQ(Text(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
+    EXPECT_EQ(PathText(Solve(config, &cost)), "(0,0)(1,1)(2,2)");
     const float step = 1.41421366f * 2.0f;
     EXPECT_EQ(cost, step + step);
     config.diagonalMoves = 0;
@@ -230,7 +225,7 @@ TEST(PlannerTest, ClearGivesEveryNodeBackAndTheSearchRepeats) {
 
     planner.Start();
     planner.Search();
-    EXPECT_EQ(Text(PathOf(planner)), Text(first));
+    EXPECT_EQ(PathText(PathOf(planner)), PathText(first));
 
     // Set up again on the same planner: as good as a new one.
     ASSERT_TRUE(planner.Setup(ConfigFor(cells, 4, {3, 3}, {0, 0}, 0.3f)));
@@ -240,7 +235,7 @@ TEST(PlannerTest, ClearGivesEveryNodeBackAndTheSearchRepeats) {
     ASSERT_TRUE(fresh.Setup(ConfigFor(cells, 4, {3, 3}, {0, 0}, 0.3f)));
     fresh.Start();
     fresh.Search();
-    EXPECT_EQ(Text(PathOf(planner)), Text(PathOf(fresh)));
+    EXPECT_EQ(PathText(PathOf(planner)), PathText(PathOf(fresh)));
 }
 
 // Pools and open lists smaller than the grid: cells that find no node or no

@@ -19,15 +19,10 @@
 namespace {
 
 using gridcheck::Cell;
-
-std::string Text(const std::vector<Cell>& path) {
-    std::string s;
-    for (Cell c : path) s += "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-    return s;
-}
+using gridcheck::PathText;
 
 std::string Describe(const reference::Request& r) {
-    return "start " + Text({r.start}) + " goal " + Text({r.goal}) + " weight " + std::to_string(r.weight) +
+    return "start " + PathText({r.start}) + " goal " + PathText({r.goal}) + " weight " + std::to_string(r.weight) +
            (r.diagonalMoves ? (r.diagonalCost ? " diagonal" : " diagonal at straight cost") : "") + " pool " +
            std::to_string(r.poolSize) + " open " + std::to_string(r.openCapacity);
 }
@@ -50,7 +45,7 @@ void ExpectCommandMatches(const reference::Request& r, const std::string& where)
     std::vector<Cell> path;
     for (int32_t row = 0; row < result.shape.size0; ++row)
         path.push_back({static_cast<int32_t>(*result.At(row, 0)), static_cast<int32_t>(*result.At(row, 1))});
-    EXPECT_EQ(Text(path), Text(expected.path)) << where;
+    EXPECT_EQ(PathText(path), PathText(expected.path)) << where;
 }
 
 // The planner itself on the request, any neighbourhood, pool and open list.
@@ -77,7 +72,7 @@ void ExpectPlannerMatches(const reference::Request& r, const std::string& where)
     planner.Search();
     std::vector<Cell> path;
     for (const Node* n = planner.Goal(); n != nullptr; n = n->parent) path.insert(path.begin(), {n->x, n->y});
-    EXPECT_EQ(Text(path), Text(expected.path)) << where;
+    EXPECT_EQ(PathText(path), PathText(expected.path)) << where;
     EXPECT_EQ(planner.GoalCost(), expected.cost) << where;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The right triangle (0,0,0), (2,0,0), (0,2,0) in the plane z = 0.
 const Triangle kFloor = {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}};
@@ -39,8 +39,8 @@ TEST(RayHitsTriangle, CountsCrossingsOnTheEdges) {
 }
 
 TEST(RayHitsTriangle, TreatsNaNAndTrianglesTooSmallForFloatsAsMisses) {
-    EXPECT_EQ(RayHitsTriangle(kFloor, {kNaN, 0.5f, 4}, {0.5f, 0.5f, 3}), 0.0f);
-    const Triangle nanCorner = {{{0, 0, 0}, {kNaN, 0, 0}, {0, 2, 0}}};
+    EXPECT_EQ(RayHitsTriangle(kFloor, {kFloatNaN, 0.5f, 4}, {0.5f, 0.5f, 3}), 0.0f);
+    const Triangle nanCorner = {{{0, 0, 0}, {kFloatNaN, 0, 0}, {0, 2, 0}}};
     EXPECT_EQ(RayHitsTriangle(nanCorner, {0.5f, 0.5f, 4}, {0.5f, 0.5f, 3}), 0.0f);
     // Sides of 1e-20: the plane normal survives, the edge products
     // underflow to 0 and would pass every range test as NaN.
@@ -64,9 +64,9 @@ TEST(TriangleHitsBox, SeparatesByEveryKindOfAxis) {
 
 TEST(TriangleHitsBox, NaNBoxesAndTrianglesHitNothing) {
     const Vec3 h1 = {0.5f, 0, 0}, h2 = {0, 0.5f, 0}, h3 = {0, 0, 0.5f};
-    EXPECT_EQ(TriangleHitsBox({kNaN, 0, 0}, h1, h2, h3, kFloor.v[0], kFloor.v[1], kFloor.v[2]), 0);
-    EXPECT_EQ(TriangleHitsBox({0, 0, 0}, {kNaN, 0, 0}, h2, h3, kFloor.v[0], kFloor.v[1], kFloor.v[2]), 0);
-    EXPECT_EQ(TriangleHitsBox({0, 0, 0}, h1, h2, h3, {kNaN, 0, 0}, kFloor.v[1], kFloor.v[2]), 0);
+    EXPECT_EQ(TriangleHitsBox({kFloatNaN, 0, 0}, h1, h2, h3, kFloor.v[0], kFloor.v[1], kFloor.v[2]), 0);
+    EXPECT_EQ(TriangleHitsBox({0, 0, 0}, {kFloatNaN, 0, 0}, h2, h3, kFloor.v[0], kFloor.v[1], kFloor.v[2]), 0);
+    EXPECT_EQ(TriangleHitsBox({0, 0, 0}, h1, h2, h3, {kFloatNaN, 0, 0}, kFloor.v[1], kFloor.v[2]), 0);
 }
 
 TEST(SphereHitsTriangle, HitsThroughTheFaceTheEdgesAndTheCorners) {
@@ -79,8 +79,8 @@ TEST(SphereHitsTriangle, HitsThroughTheFaceTheEdgesAndTheCorners) {
     // Beyond the far corner: only the corner is near.
     EXPECT_EQ(SphereHitsTriangle(kFloor.v, {2.3f, -0.1f, 0.1f}, 3, 0.4f), 1);
     EXPECT_EQ(SphereHitsTriangle(kFloor.v, {2.5f, -0.5f, 0.1f}, 3, 0.4f), 0);
-    EXPECT_EQ(SphereHitsTriangle(kFloor.v, {0.5f, 0.5f, kNaN}, 3, 1), 0);
-    EXPECT_EQ(SphereHitsTriangle(kFloor.v, {0.5f, 0.5f, 0.5f}, 3, kNaN), 0);
+    EXPECT_EQ(SphereHitsTriangle(kFloor.v, {0.5f, 0.5f, kFloatNaN}, 3, 1), 0);
+    EXPECT_EQ(SphereHitsTriangle(kFloor.v, {0.5f, 0.5f, 0.5f}, 3, kFloatNaN), 0);
 }
 
 TEST(PointInPolygon, NeedsTheAnglesToCloseTheCircle) {
@@ -142,7 +142,7 @@ TEST(TriangleInCone, FindsCornersEdgesAndPiercedFaces) {
     EXPECT_EQ(TriangleInCone(down, {20, 20, 5}, cos10, kFloor), 0);
     // Behind the apex, where the backward cone would hold it.
     EXPECT_EQ(TriangleInCone({0, 0, 1}, {0.5f, 0.5f, 5}, cos10, kFloor), 0);
-    EXPECT_EQ(TriangleInCone(down, {kNaN, 0, 5}, cos10, kFloor), 0);
+    EXPECT_EQ(TriangleInCone(down, {kFloatNaN, 0, 5}, cos10, kFloor), 0);
 }
 
 }  // namespace

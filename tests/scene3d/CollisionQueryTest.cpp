@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNumberNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct QueryCase {
     const char* name;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return ObjectSphereCommand(1, 0, 0.01, -0.5, -0.5, 0.5); }, 1},
         QueryCase{"SphereOnATranslatedObject", [] { SetTranslationCommand(0, 10, 0); },
                   [] { return ObjectSphereCommand(1, 0, 1, 0, 10, 1.4); }, 1},
-        QueryCase{"NaNSphereHitsNothing", AsLoaded, [] { return ObjectSphereCommand(1, 0, kNaN, 0, 0, 0.5); }, 0},
+        QueryCase{"NaNSphereHitsNothing", AsLoaded, [] { return ObjectSphereCommand(1, 0, kNumberNaN, 0, 0, 0.5); }, 0},
         // Upright boxes: width along x and z, height along y.
         QueryCase{"BoxOverlappingTheTopHits", AsLoaded, [] { return ObjectBoxCommand(1, 0, 0, 0, 0.9, 1, 1); }, 1},
         QueryCase{"BoxTouchingTheTopHits", AsLoaded, [] { return ObjectBoxCommand(1, 0, 0, 0, 1.0, 1, 1); }, 1},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"WideBoxReachesAlongX", AsLoaded, [] { return ObjectBoxCommand(1, 0, 2.4, 0, 0, 4, 1); }, 1},
         QueryCase{"BoxBesideTranslatedObjectMisses", [] { SetTranslationCommand(-5, 0, 0); },
                   [] { return ObjectBoxCommand(1, 0, 0, 0, 0, 1, 1); }, 0},
-        QueryCase{"NaNBoxHitsNothing", AsLoaded, [] { return ObjectBoxCommand(1, 0, kNaN, 0, 0, 1, 1); }, 0},
+        QueryCase{"NaNBoxHitsNothing", AsLoaded, [] { return ObjectBoxCommand(1, 0, kNumberNaN, 0, 0, 1, 1); }, 0},
         // Faces.
         QueryCase{"FaceCountOfTheCube", AsLoaded, [] { return CountObjectFacesCommand(1); }, 12},
         QueryCase{"FaceCountOfAnEmptySlot", AsLoaded, [] { return CountObjectFacesCommand(0); }, 0}),
@@ -113,7 +113,7 @@ TEST_F(FaceQueryTest, CopiesTheThreeVerticesOfAFaceAndZeroesOutsideTheFaces) {
                                    {0.5, -0.5, 0.5, 1, 0, 0x0000FF, 0, 0, 1}};
     for (int v = 0; v < 3; ++v)
         for (int j = 0; j < 9; ++j) EXPECT_EQ(*face.At(v, j), expected[v][j]) << v << ", " << j;
-    for (double number : {12.0, -1.0, kNaN, 1e300}) {
+    for (double number : {12.0, -1.0, kNumberNaN, 1e300}) {
         GetObjectFaceCommand(1, 0, number, face);
         for (int v = 0; v < 3; ++v)
             for (int j = 0; j < 9; ++j) EXPECT_EQ(*face.At(v, j), 0) << number;

@@ -1,16 +1,15 @@
-// The data-file generator: runs the built tool into a temporary folder and
-// checks every file the game loads: names, formats, sizes that fit the table
-// layout, key-colour rules, fonts, sounds and the music.
+// The data-file generator: checks what the build's own run of the tool wrote
+// into tests/fixtures/assets (every file the game loads: names, formats, sizes
+// that fit the table layout, key-colour rules, fonts, sounds and the music),
+// and the tool's refusals of bad arguments.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,23 +164,19 @@ Wav ReadWav(const std::string& path) {
     return w;
 }
 
+// The build runs the tool once for these tests (tests/CMakeLists.txt):
+//   assetgen --out tests/fixtures/assets --contact-sheet assets-contact-sheet.png
+//            --preview assets-table-preview.png
+//            --music-wav tests/fixtures/assets-music-loop.wav
+// with its output in tests/fixtures/assetgen.log; a failed run fails the build.
 class AssetData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        out_ = std::make_unique<TempDir>();
-        extra_ = std::make_unique<TempDir>();
-        result_ = RunProcess(kTool, {"--out", out_->Path(), "--contact-sheet", extra_->File("sheet.png"), "--preview",
-                                     extra_->File("preview.png"), "--music-wav", extra_->File("music-loop.wav")});
-    }
-    static void TearDownTestSuite() {
-        out_.reset();
-        extra_.reset();
+    static std::string Fixture(const std::string& rel) {
+        return std::string(GP2X_TEST_BINARY_DIR) + "/tests/fixtures/" + rel;
     }
     static std::string SheetPath() { return std::string(GP2X_TEST_BINARY_DIR) + "/assets-contact-sheet.png"; }
     static std::string PreviewPath() { return std::string(GP2X_TEST_BINARY_DIR) + "/assets-table-preview.png"; }
-    static std::string Out(const std::string& rel) { return out_->File(rel); }
-
-    void SetUp() override { ASSERT_EQ(result_.status, 0) << result_.output; }
+    static std::string Out(const std::string& rel) { return Fixture("assets/" + rel); }
 
     static const Picture& Pic(const std::string& rel) {
         auto it = pictures_.find(rel);
@@ -189,28 +184,25 @@ protected:
         return it->second;
     }
 
-    static std::unique_ptr<TempDir> out_, extra_;
-    static testsupport::ProcessResult result_;
     static std::map<std::string, Picture> pictures_;
 };
 
-std::unique_ptr<TempDir> AssetData::out_, AssetData::extra_;
-testsupport::ProcessResult AssetData::result_;
 std::map<std::string, Picture> AssetData::pictures_;
 
 TEST_F(AssetData, WritesExactlyTheFilesOfTheAssetTable) {
     const std::vector<std::string> table = AssetTable();
     std::set<std::string> expected(table.begin(), table.end());
     std::set<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(out_->Path()))
-        if (entry.is_regular_file()) found.insert(fs::relative(entry.path(), out_->Path()).string());
+    for (const auto& entry : fs::recursive_directory_iterator(Out("")))
+        if (entry.is_regular_file()) found.insert(fs::relative(entry.path(), Out("")).string());
     EXPECT_EQ(found, expected);
-    EXPECT_NE(result_.output.find("wrote 85 data files"), std::string::npos) << result_.output;
+    const std::string log = ReadFile(Fixture("assetgen.log"));
+    EXPECT_NE(log.find("wrote 85 data files"), std::string::npos) << log;
 }
 
 TEST_F(AssetData, BuildPutsTheSameFilesBesideTheProgram) {
-    // The build runs the tool into the program's folder; its output must be
-    // the same, byte for byte (the tool is deterministic).
+    // The build runs the tool into the program's folder too; both runs must
+    // write the same, byte for byte (the tool is deterministic).
     for (const std::string& rel : AssetTable()) {
         const std::string built = std::string(GP2X_DATA_DIR) + "/" + rel;
         ASSERT_TRUE(testsupport::FileExists(built)) << built;
@@ -482,7 +474,7 @@ TEST_F(AssetData, MusicIsARealMp3ThatLoopsCleanly) {
 
     // The loop before encoding: going from its last sample back to its first
     // is no bigger a step than the steps inside the music.
-    Wav loop = ReadWav(extra_->File("music-loop.wav"));
+    Wav loop = ReadWav(Fixture("assets-music-loop.wav"));
     ASSERT_TRUE(loop.ok);
     ASSERT_GT(loop.samples.size(), 1000u);
     int largestStep = 0;
@@ -495,18 +487,12 @@ TEST_F(AssetData, MusicIsARealMp3ThatLoopsCleanly) {
 }
 
 TEST_F(AssetData, WritesAContactSheetAndTablePreview) {
-    // Both are left in the build folder for a person to look at; each test
-    // process has its own copies, moved into place whole.
-    const std::pair<std::string, std::string> sheets[] = {{extra_->File("sheet.png"), SheetPath()},
-                                                          {extra_->File("preview.png"), PreviewPath()}};
-    for (const auto& [made, kept] : sheets) {
-        Picture p = ReadPng(made);
-        EXPECT_EQ(p.format, "png") << made;
-        EXPECT_GT(p.width, 320) << made;
-        EXPECT_GT(p.height, 240) << made;
-        const std::string part = kept + ".part" + std::to_string(::getpid());
-        fs::copy_file(made, part, fs::copy_options::overwrite_existing);
-        fs::rename(part, kept);
+    // Both are left in the build folder for a person to look at.
+    for (const std::string& sheet : {SheetPath(), PreviewPath()}) {
+        Picture p = ReadPng(sheet);
+        EXPECT_EQ(p.format, "png") << sheet;
+        EXPECT_GT(p.width, 320) << sheet;
+        EXPECT_GT(p.height, 240) << sheet;
     }
 }
 

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
+
+#include "tools/assetgen/Noise.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kMusicRate = 44100;
 constexpr double kBeat = 0.5;  // 120 beats a minute
 constexpr int kBars = 8;
-constexpr double kTwoPi = 6.283185307179586;
 
 struct Note {
     double beat;    // start, in beats from the loop's start
@@ -53,13 +55,13 @@ void RenderVoice(std::vector<float>& out, const std::vector<Note>& notes, Wave w
                  double release = 0.03) {
     const size_t n = out.size();
     for (const Note& note : notes) {
-        const double f = Frequency(note.midi), dt = f / kRate;
+        const double f = Frequency(note.midi), dt = f / kMusicRate;
         const double gate = note.length * kBeat - 0.012;
-        const size_t start = static_cast<size_t>(std::lround(note.beat * kBeat * kRate));
-        const size_t count = static_cast<size_t>((gate + release) * kRate);
+        const size_t start = static_cast<size_t>(std::lround(note.beat * kBeat * kMusicRate));
+        const size_t count = static_cast<size_t>((gate + release) * kMusicRate);
         double phase = 0;
         for (size_t i = 0; i < count; ++i) {
-            double t = static_cast<double>(i) / kRate;
+            double t = static_cast<double>(i) / kMusicRate;
             double env = std::min(1.0, t / 0.004);                       // attack
             env *= 0.65 + 0.35 * std::exp(-t / 0.08);                    // decay to sustain
             if (t > gate) env *= std::max(0.0, 1.0 - (t - gate) / release);  // release
@@ -70,39 +72,27 @@ void RenderVoice(std::vector<float>& out, const std::vector<Note>& notes, Wave w
     }
 }
 
-class Noise {
-public:
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    uint32_t state_ = 2463534242u;
-};
-
 void RenderDrums(std::vector<float>& out) {
     const size_t n = out.size();
-    Noise noise;
-    const size_t beatSamples = static_cast<size_t>(kBeat * kRate);
+    Noise noise(2463534242u);
+    const size_t beatSamples = static_cast<size_t>(kBeat * kMusicRate);
     for (int beat = 0; beat < kBars * 4; ++beat) {
         const size_t start = beat * beatSamples;
         if (beat % 2 == 0) {
             // Kick: a sine dropping from 150 Hz to 50 Hz.
             double phase = 0;
-            for (size_t i = 0; i < static_cast<size_t>(0.18 * kRate); ++i) {
-                double t = static_cast<double>(i) / kRate;
-                phase += kTwoPi * (50.0 + 100.0 * std::exp(-t / 0.03)) / kRate;
+            for (size_t i = 0; i < static_cast<size_t>(0.18 * kMusicRate); ++i) {
+                double t = static_cast<double>(i) / kMusicRate;
+                phase += 2 * std::numbers::pi * (50.0 + 100.0 * std::exp(-t / 0.03)) / kMusicRate;
                 out[(start + i) % n] += static_cast<float>(0.55 * std::exp(-t / 0.06) * std::sin(phase) *
                                                            std::min(1.0, t / 0.002));
             }
         } else {
             // Snare: noise with a short tone.
-            for (size_t i = 0; i < static_cast<size_t>(0.16 * kRate); ++i) {
-                double t = static_cast<double>(i) / kRate;
-                double v = 0.28 * noise.Next() * std::exp(-t / 0.045) + 0.18 * std::sin(kTwoPi * 190 * t) * std::exp(-t / 0.03);
+            for (size_t i = 0; i < static_cast<size_t>(0.16 * kMusicRate); ++i) {
+                double t = static_cast<double>(i) / kMusicRate;
+                double v = 0.28 * noise.Next() * std::exp(-t / 0.045) +
+                           0.18 * std::sin(2 * std::numbers::pi * 190 * t) * std::exp(-t / 0.03);
                 out[(start + i) % n] += static_cast<float>(v * std::min(1.0, t / 0.001));
             }
         }
@@ -110,8 +100,8 @@ void RenderDrums(std::vector<float>& out) {
         for (int half = 0; half < 2; ++half) {
             const size_t hs = start + half * beatSamples / 2;
             float prev = 0;
-            for (size_t i = 0; i < static_cast<size_t>(0.04 * kRate); ++i) {
-                double t = static_cast<double>(i) / kRate;
+            for (size_t i = 0; i < static_cast<size_t>(0.04 * kMusicRate); ++i) {
+                double t = static_cast<double>(i) / kMusicRate;
                 float w = noise.Next();
                 float high = w - prev;
                 prev = w;
@@ -124,7 +114,7 @@ void RenderDrums(std::vector<float>& out) {
 }  // namespace
 
 Sound ComposeMusicLoop() {
-    const size_t total = static_cast<size_t>(kBars * 4 * kBeat * kRate);
+    const size_t total = static_cast<size_t>(kBars * 4 * kBeat * kMusicRate);
     // Chords, one a bar: Am F C G Am F G E (E leads back to Am at the loop).
     const int chordRoot[kBars] = {57, 53, 48, 55, 57, 53, 55, 52};
     const int chordThird[kBars] = {3, 4, 4, 4, 3, 4, 4, 4};
@@ -161,7 +151,7 @@ Sound ComposeMusicLoop() {
     RenderVoice(mix, bass, Wave::Triangle, 0.32, 0.02);
     RenderDrums(mix);
     // The lead with two echo taps three sixteenths apart, read round the loop.
-    const size_t echo = static_cast<size_t>(0.75 * kBeat * kRate);
+    const size_t echo = static_cast<size_t>(0.75 * kBeat * kMusicRate);
     for (size_t i = 0; i < total; ++i)
         mix[i] += dryLead[i] + 0.32f * dryLead[(i + total - echo) % total] +
                   0.12f * dryLead[(i + 2 * total - 2 * echo) % total];
@@ -177,7 +167,7 @@ Sound ComposeMusicLoop() {
         }
 
     Sound s;
-    s.rate = kRate;
+    s.rate = kMusicRate;
     s.samples = std::move(filtered);
     Normalise(s, 0.8f);
     return s;

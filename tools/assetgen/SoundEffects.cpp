@@ -3,33 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+
+#include "tools/assetgen/Noise.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kTwoPi = 6.283185307179586;
-
-// A small deterministic noise source.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    uint32_t state_;
-};
+constexpr int kEffectRate = 22050;
 
 Sound Silence(double seconds) {
     Sound s;
-    s.rate = kRate;
-    s.samples.assign(static_cast<size_t>(seconds * kRate), 0.0f);
+    s.rate = kEffectRate;
+    s.samples.assign(static_cast<size_t>(seconds * kEffectRate), 0.0f);
     return s;
 }
 
@@ -47,7 +34,7 @@ void AddTone(Sound& s, double start, double f0, double f1, double decay, double 
     for (size_t i = 0; i < count && first + i < s.samples.size(); ++i) {
         double t = static_cast<double>(i) / s.rate;
         double f = f1 + (f0 - f1) * std::exp(-t / (length / 4));
-        phase += kTwoPi * f / s.rate;
+        phase += 2 * std::numbers::pi * f / s.rate;
         double attack = std::min(1.0, t / 0.0015);
         s.samples[first + i] += static_cast<float>(amp * attack * std::exp(-t / decay) * std::sin(phase));
     }
@@ -61,7 +48,7 @@ Sound MakeCardFlip() {
     Noise noise(12345);
     float low = 0;
     for (size_t i = 0; i < s.samples.size(); ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t = static_cast<double>(i) / kEffectRate;
         float n = noise.Next();
         low += 0.35f * (n - low);
         float bright = n - low;
@@ -77,7 +64,7 @@ Sound MakeClick() {
     Sound s = Silence(0.05);
     Noise noise(777);
     for (size_t i = 0; i < s.samples.size(); ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t = static_cast<double>(i) / kEffectRate;
         s.samples[i] = static_cast<float>(0.5 * noise.Next() * std::exp(-t / 0.0012));
     }
     AddTone(s, 0.0, 1900, 1700, 0.009, 0.8, 0.05);
@@ -110,7 +97,7 @@ Sound MakeKnock() {
     Noise noise(4242);
     float band = 0, low = 0;
     for (size_t i = 0; i < s.samples.size(); ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t = static_cast<double>(i) / kEffectRate;
         float n = noise.Next();
         low += 0.2f * (n - low);
         band += 0.5f * (low - band);

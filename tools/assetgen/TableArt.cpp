@@ -12,8 +12,8 @@ namespace assetgen {
 
 namespace {
 
-constexpr Rgb kGold = MakeRgb(226, 180, 60);
-constexpr Rgb kGoldDark = MakeRgb(122, 84, 18);
+constexpr Rgb kTableGold = MakeRgb(226, 180, 60);
+constexpr Rgb kTableGoldDark = MakeRgb(122, 84, 18);
 
 // Deterministic noise for the felt's grain.
 uint32_t Hash(uint32_t x, uint32_t y) {
@@ -43,7 +43,7 @@ Image Felt() {
 
 void GoldRule(Image& img, double x0, double y0, double x1, double y1, double radius) {
     FillShape(img, Difference(RoundRect(x0, y0, x1, y1, radius), RoundRect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, radius - 1)),
-              kGold);
+              kTableGold);
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ Image DrawTableBackground() {
 
     // Pay-table board behind the nine pay lines (labels at x 105, gains up
     // to x 305, lines from y 16 to y 100).
-    FillShape(img, RoundRect(100, 10, 311, 105, 5), kGoldDark);
-    FillShape(img, RoundRect(101, 11, 310, 104, 4), kGold);
+    FillShape(img, RoundRect(100, 10, 311, 105, 5), kTableGoldDark);
+    FillShape(img, RoundRect(101, 11, 310, 104, 4), kTableGold);
     FillShape(img, RoundRect(102, 12, 309, 103, 3.5), VerticalGradient(MakeRgb(20, 30, 70), MakeRgb(10, 16, 44), 12, 103));
 
     // A soft ring under the turning logo and a plate under the win frame.
@@ -73,8 +73,8 @@ Image DrawTableBackground() {
 
     // The button rail along the bottom.
     FillShape(img, Rect(3, 208, kScreenWidth - 3, kScreenHeight - 3), MakeRgb(6, 36, 22), 0.7f);
-    FillShape(img, Rect(3, 207, kScreenWidth - 3, 208), kGold);
-    FillShape(img, Rect(3, 208, kScreenWidth - 3, 209), kGoldDark);
+    FillShape(img, Rect(3, 207, kScreenWidth - 3, 208), kTableGold);
+    FillShape(img, Rect(3, 208, kScreenWidth - 3, 209), kTableGoldDark);
     // Panels behind the bet (and "CHOISIR") and the score.
     FillShape(img, RoundRect(5, 212, 112, 233, 4), MakeRgb(4, 24, 14), 0.6f);
     FillShape(img, RoundRect(222, 212, 314, 233, 4), MakeRgb(4, 24, 14), 0.6f);
@@ -122,7 +122,7 @@ Image DrawTitleScreen() {
 
     // The choice of control, in the game's French.
     FillShape(img, RoundRect(40, 166, 280, 234, 6), MakeRgb(4, 24, 14), 0.75f);
-    FillShape(img, Difference(RoundRect(40, 166, 280, 234, 6), RoundRect(41, 167, 279, 233, 5)), kGold);
+    FillShape(img, Difference(RoundRect(40, 166, 280, 234, 6), RoundRect(41, 167, 279, 233, 5)), kTableGold);
     TextStyle caption;
     caption.top = caption.bottom = MakeRgb(255, 240, 150);
     caption.shadow = true;

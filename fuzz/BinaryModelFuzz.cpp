@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "gl/RenderContext.h"
 #include "scene3d/BinaryModel.h"
 #include "scene3d/Rainbows3D.h"
@@ -35,10 +36,8 @@ bool SamePacked(const MeshObject& a, const MeshObject& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Rainbows3D* scene = [] {
-        std::freopen("/dev/null", "w", stdout);
-        return new Rainbows3D(nullptr);
-    }();
+    fuzzsupport::Initialise();
+    static Rainbows3D* scene = new Rainbows3D(nullptr);
     InitRenderContext();
     FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (stream == nullptr) return 0;
@@ -60,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written) {
         FILE* back = fmemopen(bytes, length, "rb");
         MeshObjectX again;
-        if (again.LoadFromStream(back, "again.kmd") != 1 || !SamePacked(mesh, again)) std::abort();
+        if (again.LoadFromStream(back, "again.kmd") != 1 || !SamePacked(mesh, again))
+            fuzzsupport::Fail("a written model does not read back as the same packed model");
         std::fclose(back);
     }
     std::free(bytes);

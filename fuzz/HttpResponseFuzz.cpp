@@ -1,8 +1,8 @@
 // The HTTP download: the input is the whole response of a server on
 // 127.0.0.1, fetched by the download command's own code into a file of a
-// private folder. The file must hold exactly the bytes after the header's
-// empty line; when the header never ends the download fails and leaves no
-// file.
+// private folder. The download succeeds exactly when the header ends; the
+// file must then hold exactly the bytes after the header's empty line, and
+// not exist when the header never ends.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,22 +69,6 @@ int ServerPort() {
     return port;
 }
 
-// A private folder (in memory where the system has one), removed at exit.
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        pattern += "/gp2x-http-fuzz.XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) fuzzsupport::Fail("no private folder");
-        static std::string removed = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removed, ignored);
-        });
-        return pattern;
-    }();
-    return folder;
-}
-
 // Where the header ends: after the byte at which two line feeds have come
 // with nothing but carriage returns between them; npos when it never does.
 size_t BodyStart(const std::string& response) {
@@ -107,17 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::lock_guard<std::mutex> hold(g_lock);
         g_response = response;
     }
-    const std::string file = Folder() + "/body.dat";
+    const std::string file = fuzzsupport::PrivateFolder() + "/body.dat";
     std::filesystem::remove(file);
-    const int result = HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str());
+    const int downloaded = HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str());
     const size_t body = BodyStart(response);
+    if (downloaded != (body == std::string::npos ? 0 : 1))
+        fuzzsupport::Fail(downloaded ? "a response without a header end downloaded"
+                                     : "a complete response did not download");
     std::ifstream in(file, std::ios::binary);
     if (body == std::string::npos) {
-        if (result != 0) fuzzsupport::Fail("a response without a header end counted as a download");
         if (in) fuzzsupport::Fail("a response without a header end left a file");
         return 0;
     }
-    if (result != 1) fuzzsupport::Fail("a complete response did not download");
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (written != response.substr(body)) fuzzsupport::Fail("the file is not the response's body");
     return 0;

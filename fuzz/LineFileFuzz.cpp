@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "core/StringValue.h"
@@ -42,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::RunGuarded([&] {
         StringValue line;
         for (int index = -1; index <= kLineFileLines; ++index) GetFileLine(kName, index, line);
-        auto copy = std::make_unique<LineFile>();
+        // One copy for every run: a fresh quarter-megabyte table per run
+        // costs more than the run itself.
+        static LineFile* const copy = new LineFile;
         ReadBack(g_lineFile, *copy);
         ExpectSameLines(g_lineFile, *copy);
 

@@ -8,10 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/NumberText.h"
 #include "core/StringConversion.h"
@@ -40,11 +38,11 @@ void CheckNumber(double value, double width, double decimals) {
         fuzzsupport::Fail("string of a number differs from itself");
     const StringValue fixed = FormatFixed(width, decimals, value);
     if (fixed.Length() > 511) fuzzsupport::Fail("FormatFixed longer than 511 characters");
-    // The whole "%*.*f" text, whose first 511 characters FormatFixed gives.
+    // The first 511 characters of the whole "%*.*f" text: what FormatFixed gives.
     const int w = static_cast<int>(width), d = decimals > 0 ? static_cast<int>(decimals) : 0;
-    std::vector<char> full(static_cast<size_t>(std::abs(w)) + static_cast<size_t>(d) + 400);
-    std::snprintf(full.data(), full.size(), "%*.*f", w, d, value);
-    if (std::string(full.data()).substr(0, 511) != fixed.CStr())
+    char start[512];
+    std::snprintf(start, sizeof start, "%*.*f", w, d, value);
+    if (std::strcmp(start, fixed.CStr()) != 0)
         fuzzsupport::Fail("FormatFixed is not the start of the full text");
     (void)(s + value);
     (void)(value == s);

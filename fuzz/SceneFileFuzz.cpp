@@ -1,13 +1,12 @@
 // Fuzz target: a ";KMW" scene file loaded through the object loader, from a
 // private folder that also holds one model ("cube.kmd") the scene may name.
-#include <stdlib.h>
-#include <unistd.h>
-
+// The scene loader reads by name (the models it names are found beside it),
+// so the input is written to that folder first.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "core/Services.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "gl/RenderContext.h"
 #include "scene3d/Rainbows3D.h"
 
@@ -22,28 +21,28 @@ void WriteCube(const std::string& path) {
     scene.AddVertex(0, 1, 0, 0, 1, 0xFF0000);
     scene.AddVertex(1, 1, 1, 1, 1, 0xFF);
     scene.FinishObject();
-    scene.SaveObject(path.c_str(), 1);
+    if (scene.SaveObject(path.c_str(), 1) != 1) fuzzsupport::Fail("the model beside the scene cannot be written");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Initialise();
     static const std::string folder = [] {
-        std::freopen("/dev/null", "w", stdout);
-        char name[] = "/tmp/scene-fuzz-XXXXXX";
-        std::string made = mkdtemp(name);
-        WriteCube(made + "/cube.kmd");
-        return made;
+        WriteCube(fuzzsupport::PrivateFolder() + "/cube.kmd");
+        return fuzzsupport::PrivateFolder();
     }();
     static Rainbows3D* scene = new Rainbows3D(nullptr);
     InitRenderContext();
     const std::string path = folder + "/scene.kmw";
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
+    if (f == nullptr) fuzzsupport::Fail("the scene file cannot be written");
     std::fwrite(";KMW", 1, 4, f);
     std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    scene->LoadObject(path.c_str(), 1);
-    scene->ObjectRayDistance(1, 0, {0, 0, 5}, {0, 0, -1});
+    if (std::fclose(f) != 0) fuzzsupport::Fail("the scene file cannot be written");
+    fuzzsupport::RunGuarded([&] {
+        scene->LoadObject(path.c_str(), 1);
+        scene->ObjectRayDistance(1, 0, {0, 0, 5}, {0, 0, -1});
+    });
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "hawknl/FrameSplitter.h"
 #include "net/NetSession.h"
 #include "net/SessionHandling.h"
@@ -52,6 +53,7 @@ void Handle(NetSession& session, const std::string& frame, int32_t connection) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Initialise();
     if (size == 0) return 0;
     size_t piece = data[0] % 64 + 1;
     NetSession session;

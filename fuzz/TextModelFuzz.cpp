@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz/support/FuzzSupport.h"
 #include "gl/RenderContext.h"
 #include "scene3d/AsciiModel.h"
 #include "scene3d/MeshObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Initialise();
     InitRenderContext();
     FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (stream == nullptr) return 0;

@@ -1,6 +1,7 @@
 #include "fuzz/support/FuzzSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/RuntimeError.h"
 
@@ -19,6 +20,21 @@ void Initialise() {
     if (std::getenv("GP2X_FUZZ_LOG") == nullptr && !std::freopen("/dev/null", "w", stdout))
         Fail("standard output cannot be sent to /dev/null");
     SetEndProgramHook(ThrowProgramEnded);
+}
+
+const std::string& PrivateFolder() {
+    static const std::string folder = [] {
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        pattern += "/gp2x-fuzz.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) Fail("no private folder");
+        return pattern;
+    }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }) == 0;
+    (void)removedAtExit;
+    return folder;
 }
 
 InputStream::InputStream(const uint8_t* data, size_t size)

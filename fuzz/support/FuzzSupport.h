@@ -15,6 +15,11 @@ namespace fuzzsupport {
 // RunGuarded instead of shutting down and handing over to the launcher.
 void Initialise();
 
+// A private folder for the files a target cannot do without (in memory
+// where the system has /dev/shm), made at the first call and removed with
+// everything in it when the process exits.
+const std::string& PrivateFolder();
+
 // Runs body; a program end inside it (see Initialise) returns here. True
 // when body ran to its end, false when the program ended inside it.
 template <typename Body>

@@ -23,21 +23,6 @@ int32_t WFromReciprocal(int32_t reciprocalW) {
     return FixedReciprocal(std::max(reciprocalW, 8));
 }
 
-// count pixels from index on: values start at `start` and grow by `step`
-// each pixel (32-bit, wrapping), depth likewise.
-template <VertexFormat F, bool kDepth>
-void DrawRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t zStep, const int32_t* start,
-             const int32_t* step) {
-    constexpr int n = FormatVaryingCount(F);
-    int32_t values[n + 1];
-    for (int i = 0; i < n; ++i) values[i] = start[i];
-    for (int32_t k = 0; k < count; ++k) {
-        ShadePixel<F, kDepth>(target, index + k, z, values);
-        z += zStep;
-        for (int i = 0; i < n; ++i) values[i] = WrapAdd(values[i], step[i]);
-    }
-}
-
 // Where the span has got to: column x and the values there, 1/w (q), z and
 // each varying times 1/w, all linear along the row.
 template <int n>
@@ -98,7 +83,7 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
         cursor.Advance(kRunLength);
         cursor.Varyings(end);
         for (int i = 0; i < n; ++i) step[i] = WrapSub(end[i], start[i]) / kRunLength;
-        DrawRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, start, step);
+        ShadeRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, start, step);
         for (int i = 0; i < n; ++i) start[i] = end[i];
         cursor.x += kRunLength;
     }
@@ -113,7 +98,7 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
     last.Varyings(end);
     for (int i = 0; i < n; ++i) step[i] = FixedMul(WrapSub(end[i], start[i]), inverse);
     const uint32_t zLastStep = static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
-    DrawRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, start, step);
+    ShadeRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, start, step);
 }
 
 }  // namespace

@@ -6,18 +6,6 @@ namespace swr {
 
 namespace {
 
-// floor(n / d) and n - floor(n / d) * d, for d > 0.
-void FloorDivMod64(int64_t n, int64_t d, int64_t* quotient, int64_t* remainder) {
-    int64_t q = n / d;
-    int64_t r = n % d;
-    if (r < 0) {
-        --q;
-        r += d;
-    }
-    *quotient = q;
-    *remainder = r;
-}
-
 uint64_t Wide(int64_t v) {
     return static_cast<uint64_t>(v);
 }
@@ -67,31 +55,7 @@ bool FrameTriangle(const RasterizerTemplateShaderBase& r, const PipelineVertex* 
     return true;
 }
 
-bool SetUpEdge(EdgeStepper& edge, int32_t xt, int32_t yt, int32_t xb, int32_t yb) {
-    const int64_t first = (int64_t{yt} + 15) >> 4;
-    const int64_t end = (int64_t{yb} + 15) >> 4;
-    if (end <= first) {
-        edge.rowsLeft = 0;
-        return false;
-    }
-    const int64_t dx = int64_t{xb} - xt;
-    const int64_t dy = int64_t{yb} - yt;
-    const int64_t d = 16 * dy;
-    // x = ceil((xt + dx * (16 first - yt) / dy) / 16), exactly.
-    int64_t x = 0, error = 0, xStep = 0, remainder = 0;
-    FloorDivMod64(int64_t{xt} * dy + dx * (16 * first - yt) + d - 1, d, &x, &error);
-    FloorDivMod64(16 * dx, d, &xStep, &remainder);
-    edge.x = static_cast<int32_t>(x);
-    edge.xStep = static_cast<int32_t>(xStep);
-    edge.remainderStep = remainder;
-    edge.denominator = d;
-    edge.error = error;
-    edge.y = static_cast<int32_t>(first);
-    edge.rowsLeft = static_cast<int32_t>(end - first);
-    return true;
-}
-
-int32_t JumpEdge(EdgeStepper& edge, int32_t rows) {
+int32_t JumpEdge(EdgeWalk& edge, int32_t rows) {
     // rows < 2^28 and remainderStep < 2^36: the sum stays far inside 64 bits.
     const int64_t total = edge.error + int64_t{rows} * edge.remainderStep;
     const int64_t carries = total / edge.denominator;

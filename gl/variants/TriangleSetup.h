@@ -1,6 +1,6 @@
 // The set-up that every triangle shader shares: the signed area and its
 // reciprocal, the plane gradient of a value, the sort of the vertices by row
-// and the exact stepping of one edge down the rows (EdgeStepper, in
+// and the exact stepping of one edge down the rows (EdgeWalk, in
 // gl/Rasterizer.h).
 //
 // Positions are 28.4 (16 units a pixel, y down); pixel (x, y) is sampled at
@@ -59,14 +59,48 @@ inline PlaneGradient GradientOf(const TriangleFrame& frame, int32_t reciprocal, 
     return {static_cast<int32_t>(static_cast<uint32_t>(gx >> 28)), static_cast<int32_t>(static_cast<uint32_t>(gy >> 28))};
 }
 
+// floor(n / d) and n - floor(n / d) * d, for d > 0.
+inline void FloorDivMod64(int64_t n, int64_t d, int64_t* quotient, int64_t* remainder) {
+    int64_t q = n / d;
+    int64_t r = n % d;
+    if (r < 0) {
+        --q;
+        r += d;
+    }
+    *quotient = q;
+    *remainder = r;
+}
+
 // Sets up the edge from the upper vertex (xt, yt) to the lower vertex
 // (xb, yb): the rows from ceil(yt / 16) up to (not including) ceil(yb / 16),
 // x at the first of them and its steps. False, with rowsLeft 0, for an edge
-// without rows.
-bool SetUpEdge(EdgeStepper& edge, int32_t xt, int32_t yt, int32_t xb, int32_t yb);
+// without rows. Every field is written either way.
+inline bool SetUpEdge(EdgeWalk& edge, int32_t xt, int32_t yt, int32_t xb, int32_t yb) {
+    const int64_t first = (int64_t{yt} + 15) >> 4;
+    const int64_t end = (int64_t{yb} + 15) >> 4;
+    if (end <= first) {
+        edge = EdgeWalk{};
+        return false;
+    }
+    const int64_t dx = int64_t{xb} - xt;
+    const int64_t dy = int64_t{yb} - yt;
+    const int64_t d = 16 * dy;
+    // x = ceil((xt + dx * (16 first - yt) / dy) / 16), exactly.
+    int64_t x = 0, error = 0, xStep = 0, remainder = 0;
+    FloorDivMod64(int64_t{xt} * dy + dx * (16 * first - yt) + d - 1, d, &x, &error);
+    FloorDivMod64(16 * dx, d, &xStep, &remainder);
+    edge.x = static_cast<int32_t>(x);
+    edge.xStep = static_cast<int32_t>(xStep);
+    edge.remainderStep = remainder;
+    edge.denominator = d;
+    edge.error = error;
+    edge.y = static_cast<int32_t>(first);
+    edge.rowsLeft = static_cast<int32_t>(end - first);
+    return true;
+}
 
 // One row down; true when x moved one column more than xStep.
-inline bool StepEdge(EdgeStepper& edge) {
+inline bool StepEdge(EdgeWalk& edge) {
     ++edge.y;
     --edge.rowsLeft;
     // After an edge's last row x may leave the 32-bit range; that value is
@@ -82,6 +116,6 @@ inline bool StepEdge(EdgeStepper& edge) {
 // rows steps at once (0 <= rows <= rowsLeft): x, error, y and rows left
 // exactly as that many StepEdge calls leave them. Returns how many of those
 // steps moved x one column more.
-int32_t JumpEdge(EdgeStepper& edge, int32_t rows);
+int32_t JumpEdge(EdgeWalk& edge, int32_t rows);
 
 }  // namespace swr

@@ -62,98 +62,103 @@ struct GradientTable {
 };
 static_assert(sizeof(GradientTable) == 2 * kEdgeSlots * sizeof(int32_t), "the y gradients follow the x gradients");
 
-template <uint32_t kSlots>
-inline void StepLeftEdge(EdgeStepper& edge, const int32_t* gx) {
-    const bool extraColumn = StepEdge(edge);
-    ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] = WrapAdd(edge.values[s], edge.rowSteps[s]);
-        if (extraColumn) edge.values[s] = WrapAdd(edge.values[s], gx[s]);
-    });
-}
+// The values the left edge of the walk carries: every slot's value at the
+// edge's pixel (x, y) in `edge.values`, and what they gain a row.
+struct LeftEdgeValues {
+    EdgeStepper edge;
+    int32_t rowSteps[kEdgeSlots];
+};
 
+// Starts the left edge's values at its first pixel (x, first row), from its
+// upper vertex's values, and their steps per row.
 template <uint32_t kSlots>
-inline void JumpLeftEdge(EdgeStepper& edge, int32_t rows, const int32_t* gx) {
-    const int32_t extraColumns = JumpEdge(edge, rows);
-    ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] =
-            WrapAdd(edge.values[s], WrapAdd(WrapMul(rows, edge.rowSteps[s]), WrapMul(extraColumns, gx[s])));
-    });
-}
-
-// The edge's values at its first pixel (x, first row), from its upper
-// vertex's values, and their steps per row.
-template <uint32_t kSlots>
-void PrepareEdgeValues(EdgeStepper& edge, const PipelineVertex& upper, const int32_t* upperValues,
-                       const GradientTable& g) {
+void PrepareLeftEdge(LeftEdgeValues& left, const EdgeWalk& edge, const PipelineVertex& upper,
+                     const int32_t* upperValues, const GradientTable& g) {
     const int32_t dX = WrapSub(WrapMul(16, edge.x), upper.x);
     const int32_t dY = static_cast<int32_t>(16 * int64_t{edge.y} - upper.y);  // 0 to 15
     ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] = WrapAdd(upperValues[s], WrapAdd(WrapMul(g.x[s], dX) >> 4, WrapMul(g.y[s], dY) >> 4));
-        edge.rowSteps[s] = WrapAdd(WrapMul(g.x[s], edge.xStep), g.y[s]);
+        left.edge.values[s] =
+            WrapAdd(upperValues[s], WrapAdd(WrapMul(g.x[s], dX) >> 4, WrapMul(g.y[s], dY) >> 4));
+        left.rowSteps[s] = WrapAdd(WrapMul(g.x[s], edge.xStep), g.y[s]);
     });
-    edge.gradients = g.x;
 }
 
-// One row of the inline path: columns max(left x, clip x0) up to, not
-// including, min(right x, clip x1), values stepped by their x gradients.
-template <VertexFormat F, bool kDepth>
-void FillInlineRow(const ShadeTarget& target, int32_t pitch, const EdgeStepper& left, const EdgeStepper& right,
-                   int32_t clipX0, int32_t clipX1, const int32_t* gx) {
-    constexpr uint32_t kSlots = kSlotsOf<F, kDepth, false>;
-    const int32_t xEnd = std::min(right.x, clipX1);
-    int32_t x = left.x;
-    int32_t values[kEdgeSlots];
-    ForEachSlot<kSlots>([&](int s) { values[s] = left.values[s]; });
-    if (x < clipX0) {
-        const int32_t skipped = WrapSub(clipX0, x);
-        ForEachSlot<kSlots>([&](int s) { values[s] = WrapAdd(values[s], WrapMul(skipped, gx[s])); });
-        x = clipX0;
-    }
-    if (x >= xEnd) return;
-    int32_t index = left.y * pitch + x;
-    for (int32_t n = xEnd - x; n > 0; --n, ++index) {
-        const uint32_t z = kDepth ? static_cast<uint32_t>(values[kSlotDepth]) : 0u;
-        ShadePixel<F, kDepth>(target, index, z, values + kSlotFirstVarying);
-        ForEachSlot<kSlots>([&](int s) { values[s] = WrapAdd(values[s], gx[s]); });
-    }
-}
-
-// Draws one row of a triangle, by the inline path or the span filler.
+// Draws one row: the left edge's x, y and values, to (not including) the
+// right edge's x, by the inline path or the span filler.
 template <VertexFormat F, bool kDepth, bool kSpan>
 struct RowFiller {
-    ShadeTarget target;
+    const ShadeTarget& target;
     int32_t pitch;
     int32_t clipX0;
     int32_t clipX1;
-    const int32_t* gx;
+    // The span path's right edge as its filler reads it (only x).
+    EdgeStepper* spanRight;
 
-    void operator()(const EdgeStepper& left, const EdgeStepper& right) const {
+    void operator()(const EdgeStepper& left, int32_t rightX) const {
         if constexpr (kSpan) {
-            SpanFillerOf<F, kDepth>::kFill(left, right, clipX0, clipX1);
+            spanRight->x = rightX;
+            SpanFillerOf<F, kDepth>::kFill(left, *spanRight, clipX0, clipX1);
         } else {
-            FillInlineRow<F, kDepth>(target, pitch, left, right, clipX0, clipX1, gx);
+            // Columns max(left x, clip x0) up to, not including, min(right
+            // x, clip x1).
+            constexpr uint32_t kSlots = kSlotsOf<F, kDepth, false>;
+            const int32_t* gx = left.gradients;
+            const int32_t xEnd = std::min(rightX, clipX1);
+            int32_t x = left.x;
+            const int32_t* values = left.values;
+            int32_t clipped[kEdgeSlots];
+            if (x < clipX0) {
+                const int32_t skipped = WrapSub(clipX0, x);
+                ForEachSlot<kSlots>([&](int s) { clipped[s] = WrapAdd(values[s], WrapMul(skipped, gx[s])); });
+                values = clipped;
+                x = clipX0;
+            }
+            if (x >= xEnd) return;
+            const uint32_t z = kDepth ? static_cast<uint32_t>(values[kSlotDepth]) : 0u;
+            const uint32_t dz = kDepth ? static_cast<uint32_t>(gx[kSlotDepth]) : 0u;
+            ShadeRun<F, kDepth>(target, left.y * pitch + x, xEnd - x, z, dz, values + kSlotFirstVarying,
+                                gx + kSlotFirstVarying);
         }
     }
 };
 
 // Walks the rows of one part between its left and right edge, both at the
-// part's first row. False when the walk has reached the clip rectangle's
-// last row, so no later part can draw.
+// part's first row; the left edge's values start at its first pixel. False
+// when the walk has reached the clip rectangle's last row, so no later part
+// can draw.
 template <uint32_t kSlots, typename FillRow>
-bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeStepper& left, EdgeStepper& right, int32_t rows,
-              const int32_t* gx, const FillRow& fillRow) {
-    if (left.y < r.clipY0) {
-        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{r.clipY0} - left.y));
-        JumpLeftEdge<kSlots>(left, skipped, gx);
+bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeWalk& leftWalk, LeftEdgeValues& left, EdgeWalk& right,
+              int32_t rows, const FillRow& fillRow) {
+    const int32_t* gx = left.edge.gradients;
+    int32_t* values = left.edge.values;
+    if (leftWalk.y < r.clipY0) {
+        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{r.clipY0} - leftWalk.y));
+        const int32_t extraColumns = JumpEdge(leftWalk, skipped);
         JumpEdge(right, skipped);
+        ForEachSlot<kSlots>([&](int s) {
+            values[s] = WrapAdd(values[s], WrapAdd(WrapMul(skipped, left.rowSteps[s]), WrapMul(extraColumns, gx[s])));
+        });
         rows -= skipped;
     }
-    const int64_t visible = std::min<int64_t>(rows, int64_t{r.clipY1} - left.y);
+    const int64_t visible = std::min<int64_t>(rows, int64_t{r.clipY1} - leftWalk.y);
+    // Stepped as locals, which the row fills cannot change.
+    EdgeWalk l = leftWalk, rr = right;
+    const int32_t rowOffset = r.rowOffset, rowMask = r.rowMask;
     for (int64_t i = 0; i < visible; ++i) {
-        if ((WrapAdd(left.y, r.rowOffset) & r.rowMask) == 0) fillRow(left, right);
-        StepLeftEdge<kSlots>(left, gx);
-        StepEdge(right);
+        if ((WrapAdd(l.y, rowOffset) & rowMask) == 0) {
+            left.edge.x = l.x;
+            left.edge.y = l.y;
+            fillRow(left.edge, rr.x);
+        }
+        const bool extraColumn = StepEdge(l);
+        StepEdge(rr);
+        ForEachSlot<kSlots>([&](int s) {
+            values[s] = WrapAdd(values[s], left.rowSteps[s]);
+            if (extraColumn) values[s] = WrapAdd(values[s], gx[s]);
+        });
     }
+    leftWalk = l;
+    right = rr;
     return visible >= rows;
 }
 
@@ -189,27 +194,34 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
     const PipelineVertex& top = *f.vertex[f.top];
     const PipelineVertex& middle = *f.vertex[f.middle];
     const PipelineVertex& bottom = *f.vertex[f.bottom];
-    EdgeStepper e1, e2, e3;
+    EdgeWalk e1, e2, e3;
     if (!SetUpEdge(e2, top.x, top.y, bottom.x, bottom.y)) return;
     SetUpEdge(e1, top.x, top.y, middle.x, middle.y);
     SetUpEdge(e3, middle.x, middle.y, bottom.x, bottom.y);
-    if constexpr (kSlots != 0) {
-        // Only a left edge uses its values: E2 is left in both parts or in none.
+
+    const ShadeTarget target(g_renderContext);
+    EdgeStepper spanRight;
+    const RowFiller<F, kDepth, kSpan> fill{target, g_renderContext.pitch, r.clipX0, r.clipX1, &spanRight};
+    LeftEdgeValues left;
+    left.edge.gradients = g.x;
+    // Only a left edge uses its values: E2 is left in both parts, or E1 in
+    // the upper and E3 in the lower part.
+    if (e1.rowsLeft > 0) {
+        EdgeWalk& upperLeft = f.middleLeft ? e1 : e2;
+        EdgeWalk& upperRight = f.middleLeft ? e2 : e1;
+        if constexpr (kSlots != 0) PrepareLeftEdge<kSlots>(left, upperLeft, top, at[f.top], g);
+        if (!WalkPart<kSlots>(r, upperLeft, left, upperRight, e1.rowsLeft, fill)) return;
+    } else if constexpr (kSlots != 0) {
+        if (!f.middleLeft) PrepareLeftEdge<kSlots>(left, e2, top, at[f.top], g);
+    }
+    if (e3.rowsLeft > 0) {
         if (f.middleLeft) {
-            if (e1.rowsLeft > 0) PrepareEdgeValues<kSlots>(e1, top, at[f.top], g);
-            if (e3.rowsLeft > 0) PrepareEdgeValues<kSlots>(e3, middle, at[f.middle], g);
+            if constexpr (kSlots != 0) PrepareLeftEdge<kSlots>(left, e3, middle, at[f.middle], g);
+            WalkPart<kSlots>(r, e3, left, e2, e3.rowsLeft, fill);
         } else {
-            PrepareEdgeValues<kSlots>(e2, top, at[f.top], g);
+            WalkPart<kSlots>(r, e2, left, e3, e3.rowsLeft, fill);
         }
     }
-
-    RowFiller<F, kDepth, kSpan> fill{ShadeTarget(g_renderContext), g_renderContext.pitch, r.clipX0, r.clipX1, g.x};
-    EdgeStepper& upperLeft = f.middleLeft ? e1 : e2;
-    EdgeStepper& upperRight = f.middleLeft ? e2 : e1;
-    if (e1.rowsLeft > 0 && !WalkPart<kSlots>(r, upperLeft, upperRight, e1.rowsLeft, g.x, fill)) return;
-    EdgeStepper& lowerLeft = f.middleLeft ? e3 : e2;
-    EdgeStepper& lowerRight = f.middleLeft ? e2 : e3;
-    if (e3.rowsLeft > 0) WalkPart<kSlots>(r, lowerLeft, lowerRight, e3.rowsLeft, g.x, fill);
 }
 
 template <VertexFormat F, bool kDepth>

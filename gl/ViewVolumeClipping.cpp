@@ -2,6 +2,7 @@
 // volume -w <= x, y, z <= w: triangles polygon-wise (re-emitted as fans),
 // lines parametrically, points by dropping those outside.
 #include <algorithm>
+#include <cstdlib>
 
 #include "gl/FixedPoint.h"
 #include "gl/FixedReciprocal.h"
@@ -55,16 +56,28 @@ int32_t CrossingParameter(int64_t d1, int64_t d2) {
 }  // namespace
 
 int32_t ClipOutcode(const PipelineVertex& v) {
-    // Written out plane by plane: every vertex of every batch passes here.
     const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
     return (w - x < 0 ? OutcodeBit(ClipPlane::Right) : 0) | (w + x < 0 ? OutcodeBit(ClipPlane::Left) : 0) |
            (w - y < 0 ? OutcodeBit(ClipPlane::Top) : 0) | (w + y < 0 ? OutcodeBit(ClipPlane::Bottom) : 0) |
            (w - z < 0 ? OutcodeBit(ClipPlane::Far) : 0) | (w + z < 0 ? OutcodeBit(ClipPlane::Near) : 0);
 }
 
+namespace {
+
+// Outcode 0: |x|, |y| and |z| at most w (in 64 bits). Every vertex of every
+// batch passes this test; only vertices outside get their outcode.
+bool InsideViewVolume(const PipelineVertex& v) {
+    const int64_t w = v.w;
+    return std::abs(int64_t{v.x}) <= w && std::abs(int64_t{v.y}) <= w && std::abs(int64_t{v.z}) <= w;
+}
+
+}  // namespace
+
 int32_t GeometryPipeline::BatchOutcode() const {
     int32_t code = 0;
-    for (int32_t i = 0; i < vertexCount; ++i) code |= ClipOutcode(vertices[i]);
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        if (!InsideViewVolume(vertices[i])) code |= ClipOutcode(vertices[i]);
+    }
     return code;
 }
 

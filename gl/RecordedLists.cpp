@@ -2,6 +2,7 @@
 // the lists or draws at once.
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "gl/DrawList.h"
 #include "gl/FixedPoint.h"
@@ -57,7 +58,7 @@ int32_t RenderContext::GenerateLists(int32_t n) {
     if (newCount >= table.capacity) {
         const int32_t capacity = TableCapacityFor(newCount);
         DrawList* fresh = new DrawList[static_cast<size_t>(capacity)];
-        for (int32_t i = 0; i < oldCount; ++i) CopyDrawList(fresh[i], table.data[i]);
+        for (int32_t i = 0; i < oldCount; ++i) fresh[i] = std::move(table.data[i]);
         delete[] table.data;
         table.data = fresh;
         table.capacity = capacity;

@@ -9,22 +9,24 @@
 #include "input_sound/Gp2xInput.h"
 #include "platform/Board.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/SimSettings.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/InputDevices.h"
+#include "platform/pc/Presenter.h"
 
 namespace inputtest {
 
 void Script(const std::string& text) {
     platform::InputBoard& board = platform::TheInputBoard();
     board.SetScript(platform::InputScript());
-    long frame = platform::PresentedFrameCount();
-    board.ReadButtonWord(frame);
-    board.ReadStylus(frame);
+    board.ReadStylus(platform::PresentedFrameCount());
     std::vector<std::string> errors;
     board.SetScript(platform::ParseInputScript(text, &errors));
     ASSERT_TRUE(errors.empty()) << errors.front();
 }
+
+void NextFrame() { platform::PresentBuffer(platform::kFrontBufferPhys); }
 
 void Hold(const std::string& buttons) { Script("frame 0: buttons " + buttons); }
 

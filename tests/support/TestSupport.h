@@ -12,7 +12,8 @@ namespace testsupport {
 // contents when the object goes.
 class TempDir {
 public:
-    TempDir();
+    // Under parent when it is given, else under the system temporary folder.
+    explicit TempDir(const std::string& parent = "");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -44,8 +44,10 @@ struct ShadeTarget {
           textureWidth(static_cast<uint32_t>(rc.textureWidth)),
           lastColumn(static_cast<uint32_t>(rc.textureWidth) - 1),
           lastRow(static_cast<uint32_t>(rc.textureHeight) - 1),
-          key(rc.keyColor),
-          keyEnabled(rc.keyEnabled != 0) {}
+          key(rc.keyEnabled != 0 ? uint32_t{rc.keyColor} : kNoKey) {}
+
+    // A key that no texel equals: keying is off.
+    static constexpr uint32_t kNoKey = 0x10000;
 
     uint16_t* color;
     uint16_t* depth;
@@ -53,8 +55,7 @@ struct ShadeTarget {
     uint32_t textureWidth;
     uint32_t lastColumn;  // width - 1
     uint32_t lastRow;     // height - 1
-    uint16_t key;
-    bool keyEnabled;
+    uint32_t key;  // the key colour, or kNoKey
 };
 
 // The depth step: a pixel whose stored depth is below z >> 16 lies behind
@@ -109,7 +110,7 @@ inline void ShadeFormat(const ShadeTarget& target, uint16_t* out, const int32_t*
         }
     } else {
         const uint16_t t = FetchTexel(target, v[0], v[1]);
-        if (t == target.key && target.keyEnabled) return;
+        if (t == target.key) return;
         if constexpr (F == VertexFormat::T || F == VertexFormat::TL) {
             *out = t;
         } else {
@@ -140,15 +141,15 @@ inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, con
     ShadeFormat<F>(target, target.color + index, v);
 }
 
-// count (at least 1) pixels of one row from `index` on, the triangles' rows and the
-// span fillers' runs: z and the varyings start at z and `start` and grow by
-// dz and `step` a pixel (32-bit, wrapping), and every pixel goes through
-// ShadePixel. In the Z variants the pixels before the first one in front of
-// the stored depth cost only their depth test: the varyings start at that
-// pixel, as many steps on (the same value modulo 2^32).
-template <VertexFormat F, bool kDepth>
+// count (at least 1) pixels of one row from `index` on, the triangles' rows
+// and the span fillers' runs: z starts at z and grows by dz a pixel (32-bit,
+// wrapping), startAt(k, v) writes the varyings at pixel k of the run into v,
+// and they grow by `step` a pixel; every pixel goes through ShadePixel. In
+// the Z variants the pixels before the first one in front of the stored
+// depth cost only their depth test: the varyings start at that pixel.
+template <VertexFormat F, bool kDepth, typename StartAt>
 inline void ShadeRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t dz,
-                     const int32_t* start, const int32_t* step) {
+                     const StartAt& startAt, const int32_t* step) {
     constexpr int n = FormatVaryingCount(F);
     int32_t first = 0;
     if constexpr (kDepth) {
@@ -159,7 +160,7 @@ inline void ShadeRun(const ShadeTarget& target, int32_t index, int32_t count, ui
         }
     }
     int32_t v[n + 1];
-    Unrolled<n>([&](int i) { v[i] = WrapAdd(start[i], WrapMul(first, step[i])); });
+    startAt(first, v);
     for (int32_t left = count - first, at = index + first; left > 0; --left, ++at) {
         ShadePixel<F, kDepth>(target, at, z, v);
         z += dz;

@@ -8,6 +8,7 @@
 #include "gl/FixedReciprocal.h"
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
+#include "gl/Unrolled.h"
 #include "gl/VariantTraits.h"
 #include "gl/WrappingMath.h"
 
@@ -58,6 +59,16 @@ struct SpanCursor {
     int32_t p[n + 1];
 };
 
+// The varyings at pixel k of a run: start plus k steps (wrapping).
+template <int n>
+struct StepsFrom {
+    const int32_t* start;
+    const int32_t* step;
+    void operator()(int32_t k, int32_t* v) const {
+        Unrolled<n>([&](int i) { v[i] = WrapAdd(start[i], WrapMul(k, step[i])); });
+    }
+};
+
 template <VertexFormat F, bool kDepth>
 void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, int32_t clipX1) {
     constexpr int n = FormatVaryingCount(F);
@@ -83,7 +94,7 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
         cursor.Advance(kRunLength);
         cursor.Varyings(end);
         for (int i = 0; i < n; ++i) step[i] = WrapSub(end[i], start[i]) / kRunLength;
-        ShadeRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, start, step);
+        ShadeRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, StepsFrom<n>{start, step}, step);
         for (int i = 0; i < n; ++i) start[i] = end[i];
         cursor.x += kRunLength;
     }
@@ -98,7 +109,7 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
     last.Varyings(end);
     for (int i = 0; i < n; ++i) step[i] = FixedMul(WrapSub(end[i], start[i]), inverse);
     const uint32_t zLastStep = static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
-    ShadeRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, start, step);
+    ShadeRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, StepsFrom<n>{start, step}, step);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gl/FixedReciprocal.h"
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
+#include "gl/Unrolled.h"
 #include "gl/VariantTraits.h"
 #include "gl/WrappingMath.h"
 #include "gl/variants/TriangleSetup.h"
@@ -62,102 +63,96 @@ struct GradientTable {
 };
 static_assert(sizeof(GradientTable) == 2 * kEdgeSlots * sizeof(int32_t), "the y gradients follow the x gradients");
 
-// The values the left edge of the walk carries: every slot's value at the
-// edge's pixel (x, y) in `edge.values`, and what they gain a row.
-struct LeftEdgeValues {
-    EdgeStepper edge;
-    int32_t rowSteps[kEdgeSlots];
+// The values of one part of the triangle as a plane: slot s holds
+// base[s] + x * gx[s] + y * gy[s] (wrapping) at pixel (x, y). That is the
+// value the walk would reach by stepping from the part's first pixel on the
+// left edge, a row at a time, by the row step plus one column step for every
+// extra column (the same sum modulo 2^32).
+struct PartPlane {
+    int32_t base[kEdgeSlots];
 };
 
-// Starts the left edge's values at its first pixel (x, first row), from its
-// upper vertex's values, and their steps per row.
+// The plane of a part whose left edge starts at its first pixel (x, first
+// row) with the values of the upper vertex carried there by the gradients.
 template <uint32_t kSlots>
-void PrepareLeftEdge(LeftEdgeValues& left, const EdgeWalk& edge, const PipelineVertex& upper,
-                     const int32_t* upperValues, const GradientTable& g) {
+void PreparePlane(PartPlane& plane, const EdgeWalk& edge, const PipelineVertex& upper, const int32_t* upperValues,
+                  const GradientTable& g) {
     const int32_t dX = WrapSub(WrapMul(16, edge.x), upper.x);
     const int32_t dY = static_cast<int32_t>(16 * int64_t{edge.y} - upper.y);  // 0 to 15
     ForEachSlot<kSlots>([&](int s) {
-        left.edge.values[s] =
+        const int32_t first =
             WrapAdd(upperValues[s], WrapAdd(WrapMul(g.x[s], dX) >> 4, WrapMul(g.y[s], dY) >> 4));
-        left.rowSteps[s] = WrapAdd(WrapMul(g.x[s], edge.xStep), g.y[s]);
+        plane.base[s] = WrapSub(first, WrapAdd(WrapMul(edge.x, g.x[s]), WrapMul(edge.y, g.y[s])));
     });
 }
 
-// Draws one row: the left edge's x, y and values, to (not including) the
-// right edge's x, by the inline path or the span filler.
+// Draws one row y from the left edge's x to (not including) the right
+// edge's, by the inline path or the span filler, with the values of the
+// current part's plane.
 template <VertexFormat F, bool kDepth, bool kSpan>
 struct RowFiller {
+    static constexpr uint32_t kSlots = kSlotsOf<F, kDepth, kSpan>;
+
     const ShadeTarget& target;
+    const GradientTable& g;
+    const PartPlane* plane;
     int32_t pitch;
     int32_t clipX0;
     int32_t clipX1;
-    // The span path's right edge as its filler reads it (only x).
+    // The span path's edges as its filler reads them.
+    EdgeStepper* spanLeft;
     EdgeStepper* spanRight;
 
-    void operator()(const EdgeStepper& left, int32_t rightX) const {
+    int32_t ValueAt(int s, int32_t x, int32_t y) const {
+        return WrapAdd(plane->base[s], WrapAdd(WrapMul(x, g.x[s]), WrapMul(y, g.y[s])));
+    }
+
+    void operator()(int32_t y, int32_t leftX, int32_t rightX) const {
         if constexpr (kSpan) {
+            spanLeft->x = leftX;
+            spanLeft->y = y;
+            ForEachSlot<kSlots>([&](int s) { spanLeft->values[s] = ValueAt(s, leftX, y); });
             spanRight->x = rightX;
-            SpanFillerOf<F, kDepth>::kFill(left, *spanRight, clipX0, clipX1);
+            SpanFillerOf<F, kDepth>::kFill(*spanLeft, *spanRight, clipX0, clipX1);
         } else {
             // Columns max(left x, clip x0) up to, not including, min(right
             // x, clip x1).
-            constexpr uint32_t kSlots = kSlotsOf<F, kDepth, false>;
-            const int32_t* gx = left.gradients;
+            const int32_t x = std::max(leftX, clipX0);
             const int32_t xEnd = std::min(rightX, clipX1);
-            int32_t x = left.x;
-            const int32_t* values = left.values;
-            int32_t clipped[kEdgeSlots];
-            if (x < clipX0) {
-                const int32_t skipped = WrapSub(clipX0, x);
-                ForEachSlot<kSlots>([&](int s) { clipped[s] = WrapAdd(values[s], WrapMul(skipped, gx[s])); });
-                values = clipped;
-                x = clipX0;
-            }
             if (x >= xEnd) return;
-            const uint32_t z = kDepth ? static_cast<uint32_t>(values[kSlotDepth]) : 0u;
-            const uint32_t dz = kDepth ? static_cast<uint32_t>(gx[kSlotDepth]) : 0u;
-            ShadeRun<F, kDepth>(target, left.y * pitch + x, xEnd - x, z, dz, values + kSlotFirstVarying,
-                                gx + kSlotFirstVarying);
+            const uint32_t z = kDepth ? static_cast<uint32_t>(ValueAt(kSlotDepth, x, y)) : 0u;
+            const uint32_t dz = kDepth ? static_cast<uint32_t>(g.x[kSlotDepth]) : 0u;
+            const auto startAt = [&](int32_t k, int32_t* v) {
+                Unrolled<FormatVaryingCount(F)>(
+                    [&](int i) { v[i] = ValueAt(kSlotFirstVarying + i, WrapAdd(x, k), y); });
+            };
+            ShadeRun<F, kDepth>(target, y * pitch + x, xEnd - x, z, dz, startAt, g.x + kSlotFirstVarying);
         }
     }
 };
 
 // Walks the rows of one part between its left and right edge, both at the
-// part's first row; the left edge's values start at its first pixel. False
-// when the walk has reached the clip rectangle's last row, so no later part
-// can draw.
-template <uint32_t kSlots, typename FillRow>
-bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeWalk& leftWalk, LeftEdgeValues& left, EdgeWalk& right,
-              int32_t rows, const FillRow& fillRow) {
-    const int32_t* gx = left.edge.gradients;
-    int32_t* values = left.edge.values;
-    if (leftWalk.y < r.clipY0) {
-        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{r.clipY0} - leftWalk.y));
-        const int32_t extraColumns = JumpEdge(leftWalk, skipped);
+// part's first row. False when the walk has reached the clip rectangle's
+// last row, so no later part can draw.
+template <typename FillRow>
+bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeWalk& left, EdgeWalk& right, int32_t rows,
+              const FillRow& fillRow) {
+    if (left.y < r.clipY0) {
+        const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{r.clipY0} - left.y));
+        JumpEdge(left, skipped);
         JumpEdge(right, skipped);
-        ForEachSlot<kSlots>([&](int s) {
-            values[s] = WrapAdd(values[s], WrapAdd(WrapMul(skipped, left.rowSteps[s]), WrapMul(extraColumns, gx[s])));
-        });
         rows -= skipped;
     }
-    const int64_t visible = std::min<int64_t>(rows, int64_t{r.clipY1} - leftWalk.y);
+    const int64_t visible = std::min<int64_t>(rows, int64_t{r.clipY1} - left.y);
     // Stepped as locals, which the row fills cannot change.
-    EdgeWalk l = leftWalk, rr = right;
+    EdgeWalk l = left, rr = right;
     const int32_t rowOffset = r.rowOffset, rowMask = r.rowMask;
     for (int64_t i = 0; i < visible; ++i) {
-        if ((WrapAdd(l.y, rowOffset) & rowMask) == 0) {
-            left.edge.x = l.x;
-            left.edge.y = l.y;
-            fillRow(left.edge, rr.x);
-        }
-        const bool extraColumn = StepEdge(l);
+        if ((WrapAdd(l.y, rowOffset) & rowMask) == 0) fillRow(l.y, l.x, rr.x);
+        StepEdge(l);
         StepEdge(rr);
-        ForEachSlot<kSlots>([&](int s) {
-            values[s] = WrapAdd(values[s], left.rowSteps[s]);
-            if (extraColumn) values[s] = WrapAdd(values[s], gx[s]);
-        });
     }
-    leftWalk = l;
+    left = l;
     right = rr;
     return visible >= rows;
 }
@@ -200,26 +195,27 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
     SetUpEdge(e3, middle.x, middle.y, bottom.x, bottom.y);
 
     const ShadeTarget target(g_renderContext);
-    EdgeStepper spanRight;
-    const RowFiller<F, kDepth, kSpan> fill{target, g_renderContext.pitch, r.clipX0, r.clipX1, &spanRight};
-    LeftEdgeValues left;
-    left.edge.gradients = g.x;
-    // Only a left edge uses its values: E2 is left in both parts, or E1 in
-    // the upper and E3 in the lower part.
+    PartPlane plane;
+    EdgeStepper spanLeft, spanRight;
+    spanLeft.gradients = g.x;
+    const RowFiller<F, kDepth, kSpan> fill{target, g, &plane, g_renderContext.pitch, r.clipX0, r.clipX1,
+                                          &spanLeft, &spanRight};
+    // The plane is that of the left edge's first pixel: E2 is left in both
+    // parts, or E1 in the upper and E3 in the lower part.
     if (e1.rowsLeft > 0) {
         EdgeWalk& upperLeft = f.middleLeft ? e1 : e2;
         EdgeWalk& upperRight = f.middleLeft ? e2 : e1;
-        if constexpr (kSlots != 0) PrepareLeftEdge<kSlots>(left, upperLeft, top, at[f.top], g);
-        if (!WalkPart<kSlots>(r, upperLeft, left, upperRight, e1.rowsLeft, fill)) return;
+        if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, upperLeft, top, at[f.top], g);
+        if (!WalkPart(r, upperLeft, upperRight, e1.rowsLeft, fill)) return;
     } else if constexpr (kSlots != 0) {
-        if (!f.middleLeft) PrepareLeftEdge<kSlots>(left, e2, top, at[f.top], g);
+        if (!f.middleLeft) PreparePlane<kSlots>(plane, e2, top, at[f.top], g);
     }
     if (e3.rowsLeft > 0) {
         if (f.middleLeft) {
-            if constexpr (kSlots != 0) PrepareLeftEdge<kSlots>(left, e3, middle, at[f.middle], g);
-            WalkPart<kSlots>(r, e3, left, e2, e3.rowsLeft, fill);
+            if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, e3, middle, at[f.middle], g);
+            WalkPart(r, e3, e2, e3.rowsLeft, fill);
         } else {
-            WalkPart<kSlots>(r, e2, left, e3, e3.rowsLeft, fill);
+            WalkPart(r, e2, e3, e3.rowsLeft, fill);
         }
     }
 }

@@ -52,8 +52,9 @@ void GeometryPipeline::DrawPoints(int32_t count, const int32_t* indexList) {
 
 namespace {
 
+// Expanded in place in the vertex stages: every vertex of every draw.
 template <bool Texture, bool Colour, bool Light>
-void TransformOne(const ListVertex& s, PipelineVertex& v) {
+[[gnu::always_inline]] inline void TransformOne(const ListVertex& s, PipelineVertex& v) {
     const RenderContext& rc = g_renderContext;
     const FixedMatrix& m = rc.combined;
     v.x = FixedDot4(m[0], s.x, m[1], s.y, m[2], s.z, m[3], kFixedOne);

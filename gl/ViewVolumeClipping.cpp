@@ -2,7 +2,6 @@
 // volume -w <= x, y, z <= w: triangles polygon-wise (re-emitted as fans),
 // lines parametrically, points by dropping those outside.
 #include <algorithm>
-#include <cstdlib>
 
 #include "gl/FixedPoint.h"
 #include "gl/FixedReciprocal.h"
@@ -64,11 +63,12 @@ int32_t ClipOutcode(const PipelineVertex& v) {
 
 namespace {
 
-// Outcode 0: |x|, |y| and |z| at most w (in 64 bits). Every vertex of every
-// batch passes this test; only vertices outside get their outcode.
+// Outcode 0: -w <= x, y, z <= w (in 64 bits), that is none of the six sums
+// w - x, w + x, ... is negative. Every vertex of every batch passes this
+// test; only vertices outside get their outcode.
 bool InsideViewVolume(const PipelineVertex& v) {
-    const int64_t w = v.w;
-    return std::abs(int64_t{v.x}) <= w && std::abs(int64_t{v.y}) <= w && std::abs(int64_t{v.z}) <= w;
+    const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
+    return ((w - x) | (w + x) | (w - y) | (w + y) | (w - z) | (w + z)) >= 0;
 }
 
 }  // namespace

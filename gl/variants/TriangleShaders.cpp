@@ -196,27 +196,33 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
 
     const ShadeTarget target(g_renderContext);
     PartPlane plane;
-    EdgeStepper spanLeft, spanRight;
-    spanLeft.gradients = g.x;
-    const RowFiller<F, kDepth, kSpan> fill{target, g, &plane, g_renderContext.pitch, r.clipX0, r.clipX1,
-                                          &spanLeft, &spanRight};
     // The plane is that of the left edge's first pixel: E2 is left in both
     // parts, or E1 in the upper and E3 in the lower part.
-    if (e1.rowsLeft > 0) {
-        EdgeWalk& upperLeft = f.middleLeft ? e1 : e2;
-        EdgeWalk& upperRight = f.middleLeft ? e2 : e1;
-        if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, upperLeft, top, at[f.top], g);
-        if (!WalkPart(r, upperLeft, upperRight, e1.rowsLeft, fill)) return;
-    } else if constexpr (kSlots != 0) {
-        if (!f.middleLeft) PreparePlane<kSlots>(plane, e2, top, at[f.top], g);
-    }
-    if (e3.rowsLeft > 0) {
-        if (f.middleLeft) {
-            if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, e3, middle, at[f.middle], g);
-            WalkPart(r, e3, e2, e3.rowsLeft, fill);
-        } else {
-            WalkPart(r, e2, e3, e3.rowsLeft, fill);
+    const auto walkParts = [&](const RowFiller<F, kDepth, kSpan>& fill) {
+        if (e1.rowsLeft > 0) {
+            EdgeWalk& upperLeft = f.middleLeft ? e1 : e2;
+            EdgeWalk& upperRight = f.middleLeft ? e2 : e1;
+            if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, upperLeft, top, at[f.top], g);
+            if (!WalkPart(r, upperLeft, upperRight, e1.rowsLeft, fill)) return;
+        } else if constexpr (kSlots != 0) {
+            if (!f.middleLeft) PreparePlane<kSlots>(plane, e2, top, at[f.top], g);
         }
+        if (e3.rowsLeft > 0) {
+            if (f.middleLeft) {
+                if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, e3, middle, at[f.middle], g);
+                WalkPart(r, e3, e2, e3.rowsLeft, fill);
+            } else {
+                WalkPart(r, e2, e3, e3.rowsLeft, fill);
+            }
+        }
+    };
+    const int32_t pitch = g_renderContext.pitch;
+    if constexpr (kSpan) {
+        EdgeStepper spanLeft, spanRight;
+        spanLeft.gradients = g.x;
+        walkParts({target, g, &plane, pitch, r.clipX0, r.clipX1, &spanLeft, &spanRight});
+    } else {
+        walkParts({target, g, &plane, pitch, r.clipX0, r.clipX1, nullptr, nullptr});
     }
 }
 

@@ -33,7 +33,7 @@ struct TriangleFrame {
 };
 
 // Sets top, middle, bottom and middleLeft from the vertices' rows.
-inline void SortByRow(TriangleFrame* f) {
+[[gnu::always_inline]] inline void SortByRow(TriangleFrame* f) {
     const int32_t y0 = f->vertex[0]->y, y1 = f->vertex[1]->y, y2 = f->vertex[2]->y;
     const auto order = [f](int top, int middle, int bottom, bool middleLeft) {
         f->top = top;

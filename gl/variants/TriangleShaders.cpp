@@ -57,9 +57,11 @@ constexpr uint32_t kSlotsOf = ((kSpan && FormatVaryingCount(F) > 0) ? 1u << kSlo
                               (((1u << FormatVaryingCount(F)) - 1u) << kSlotFirstVarying);
 
 // The gradient table: x gradients of every slot, then y gradients.
+// Only the slots a path interpolates are set; the span path zeroes the rest,
+// which its filler reads whatever the format.
 struct GradientTable {
-    int32_t x[kEdgeSlots] = {};
-    int32_t y[kEdgeSlots] = {};
+    int32_t x[kEdgeSlots];
+    int32_t y[kEdgeSlots];
 };
 static_assert(sizeof(GradientTable) == 2 * kEdgeSlots * sizeof(int32_t), "the y gradients follow the x gradients");
 
@@ -164,6 +166,7 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
 
     // The values of every slot at the three vertices, and their gradients.
     GradientTable g;
+    if constexpr (kSpan) g = GradientTable{};
     int32_t at[3][kEdgeSlots];
     if constexpr (kSlots != 0) {
         for (int v = 0; v < 3; ++v) {

@@ -69,6 +69,36 @@ struct StepsFrom {
     }
 };
 
+// The depth step a pixel of a full run: its 16-pixel change divided by 16.
+uint32_t RunDepthStep(int32_t dz) {
+    return static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
+}
+
+// The depth step a pixel of the last run of count pixels: its change times
+// `inverse`, the reciprocal of count.
+uint32_t LastRunDepthStep(int32_t count, int32_t dz, int32_t inverse) {
+    return static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
+}
+
+// True when some pixel of the span from column x (depth value z) up to xEnd
+// lies in front of the stored depth, z stepped run by run as the filler
+// steps it (zLastStep in the last, shorter run). A span wholly behind costs
+// the filler only this test.
+bool AnyPixelInFront(const uint16_t* depthRow, int32_t x, int32_t xEnd, uint32_t z, int32_t dz, uint32_t zLastStep) {
+    const uint32_t zStep = RunDepthStep(dz);
+    for (; int64_t{x} + kRunLength <= xEnd; x += kRunLength) {
+        uint32_t pixelZ = z;
+        for (int32_t k = 0; k < kRunLength; ++k, pixelZ += zStep) {
+            if (!BehindStoredDepth(depthRow + x + k, pixelZ)) return true;
+        }
+        z += static_cast<uint32_t>(WrapMul(kRunLength, dz));
+    }
+    for (; x < xEnd; ++x, z += zLastStep) {
+        if (!BehindStoredDepth(depthRow + x, z)) return true;
+    }
+    return false;
+}
+
 template <VertexFormat F, bool kDepth>
 void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, int32_t clipX1) {
     constexpr int n = FormatVaryingCount(F);
@@ -83,12 +113,25 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
     SpanCursor<n> cursor(left, clipX0);
     if (cursor.x >= xEnd) return;
     const int32_t dz = kDepth ? left.gradients[kSlotDepth] : 0;
+    // Full runs of 16 pixels, then a last, shorter run of `count` pixels
+    // whose steps are scaled by `inverse`, the reciprocal of its length.
+    const int32_t count = static_cast<int32_t>((int64_t{xEnd} - cursor.x) % kRunLength);
+    const int32_t inverse = count > 0 ? FixedReciprocal(count << 16) : 0;
+    const uint32_t zLastStep = LastRunDepthStep(count, dz, inverse);
+    if constexpr (kDepth) {
+        // Mostly the first pixel decides.
+        const uint16_t* depthRow = target.depth + rowStart;
+        if (BehindStoredDepth(depthRow + cursor.x, cursor.z) &&
+            !AnyPixelInFront(depthRow, cursor.x, xEnd, cursor.z, dz, zLastStep)) {
+            return;
+        }
+    }
     // start: the varyings at the start of the run, end: at its end, step:
     // their change a pixel.
     int32_t start[n + 1] = {}, end[n + 1] = {}, step[n + 1] = {};
     cursor.Varyings(start);
-    // Full runs of 16 pixels (64-bit bound: x may lie far right of the end).
-    const uint32_t zStep = static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
+    // 64-bit bound: x may lie far right of the end.
+    const uint32_t zStep = RunDepthStep(dz);
     while (int64_t{cursor.x} + kRunLength <= xEnd) {
         const uint32_t z = cursor.z;
         cursor.Advance(kRunLength);
@@ -98,17 +141,11 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
         for (int i = 0; i < n; ++i) start[i] = end[i];
         cursor.x += kRunLength;
     }
-
-    // The last, shorter run: its steps scaled by the reciprocal of its length.
-    const int64_t rest = int64_t{xEnd} - cursor.x;
-    if (rest <= 0) return;
-    const int32_t count = static_cast<int32_t>(rest);  // 1 to 15
-    const int32_t inverse = FixedReciprocal(count << 16);
+    if (count == 0) return;
     SpanCursor<n> last = cursor;
     last.Advance(count);
     last.Varyings(end);
     for (int i = 0; i < n; ++i) step[i] = FixedMul(WrapSub(end[i], start[i]), inverse);
-    const uint32_t zLastStep = static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
     ShadeRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, StepsFrom<n>{start, step}, step);
 }
 

@@ -5,8 +5,8 @@
 // - the inline affine path: z and the varyings are interpolated linearly in
 //   screen space and every row is filled here, pixel by pixel;
 // - the span path (while the rasterizer's span-path flag is set): 1/w, z and
-//   each varying times 1/w are carried down the left edge and every row is
-//   handed to the variant's span filler, which corrects for perspective.
+//   each varying times 1/w are taken at the left edge of every row, which
+//   is handed to the variant's span filler, which corrects for perspective.
 //
 // Both walk the rows of the upper part (top to middle vertex) and of the
 // lower part (middle to bottom vertex) between the long edge and the short

@@ -1,21 +1,5 @@
 #include "gl/FixedDivision.h"
 
-#include "gl/FixedPoint.h"
-#include "gl/FixedReciprocal.h"
-
-int32_t FixedReciprocal824(int32_t a) {
-    if (a == 0) return 0x7FFFFFFF;
-    const uint32_t m = ReciprocalMagnitude(a);
-    int32_t y = static_cast<int32_t>(ReciprocalSeed(m));
-    const int64_t magnitude = m;
-    for (int step = 0; step < 2; ++step) {
-        // The correction 2 - m * x with 24 fraction bits.
-        const int32_t t = LowWord((magnitude * y) >> 8);
-        y = LowWord((int64_t{y} * LowWord(0x2000000 - int64_t{t})) >> 24);
-    }
-    return a < 0 ? LowWord(-int64_t{y}) : y;
-}
-
 void FloorDivMod(int32_t n, int32_t d, int32_t* q, int32_t* r) {
     if (d <= 0) {
         *q = 0;

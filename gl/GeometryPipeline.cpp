@@ -52,8 +52,9 @@ void GeometryPipeline::DrawPoints(int32_t count, const int32_t* indexList) {
 
 namespace {
 
+// Expanded in place in the vertex stages: every vertex of every draw.
 template <bool Texture, bool Colour, bool Light>
-void TransformOne(const ListVertex& s, PipelineVertex& v) {
+[[gnu::always_inline]] inline void TransformOne(const ListVertex& s, PipelineVertex& v) {
     const RenderContext& rc = g_renderContext;
     const FixedMatrix& m = rc.combined;
     v.x = FixedDot4(m[0], s.x, m[1], s.y, m[2], s.z, m[3], kFixedOne);
@@ -81,18 +82,18 @@ void TransformOne(const ListVertex& s, PipelineVertex& v) {
 
 template <bool Texture, bool Colour, bool Light>
 void GeometryPipeline::TransformVerticesOf(int32_t count, const int32_t* indexList) {
-    // 16 entries {tag, slot} by the low four bits of the index; a tag of -1
-    // is empty.
+    // 16 entries {tag, slot} by the low four bits of the index; an entry
+    // whose bit in `used` is clear is empty (tag -1).
     int32_t tags[16];
     int32_t slots[16];
-    std::fill_n(tags, 16, -1);
+    uint32_t used = 0;
     int32_t made = 0;
     BeginVertices();
     const AttributeArray& source = attributeArrays[0];
     for (int32_t i = 0; i < count; ++i) {
         const int32_t e = indexList[i];
         const int32_t entry = e & 15;
-        if (tags[entry] != e) {
+        if (((used >> entry) & 1u) == 0 || tags[entry] != e) {
             PipelineVertex* v = NewVertex();
             if (v == nullptr) continue;  // the batch is full: the index is dropped
             const auto* vertex = reinterpret_cast<const ListVertex*>(static_cast<const char*>(source.pointer) +
@@ -100,10 +101,11 @@ void GeometryPipeline::TransformVerticesOf(int32_t count, const int32_t* indexLi
             TransformOne<Texture, Colour, Light>(*vertex, *v);
             tags[entry] = e;
             slots[entry] = made;
+            used |= 1u << entry;
             ++made;
         }
         if (AddIndex(slots[entry]) == 1) {
-            std::fill_n(tags, 16, -1);
+            used = 0;
             made = 0;
         }
     }
@@ -160,26 +162,6 @@ void TransformVertex_Plain(const ListVertex* const* source, PipelineVertex* out)
     TransformOne<false, false, false>(**source, *out);
 }
 
-PipelineVertex* GeometryPipeline::NewVertex() {
-    if (vertexCount >= kBatchCapacity) return nullptr;
-    return &vertices[vertexCount++];
-}
-
-int32_t GeometryPipeline::AddIndex(int32_t slot) {
-    if (indexCount >= kBatchCapacity) return 0;
-    indices[indexCount++] = slot;
-    int32_t limit = 0;
-    switch (primitiveType) {
-        case 0: limit = 96; break;
-        case 1: limit = 64; break;
-        case 2: limit = 32; break;
-        default: return 0;
-    }
-    if (indexCount < limit) return 0;
-    Flush();
-    return 1;
-}
-
 void GeometryPipeline::Flush() {
     switch (primitiveType) {
         case 0: FlushTriangles(); break;
@@ -190,14 +172,19 @@ void GeometryPipeline::Flush() {
 }
 
 void GeometryPipeline::ProjectVertices() {
-    // Cleared only as far as the batch reaches.
-    bool done[kBatchCapacity];
-    std::fill_n(done, vertexCount, false);
+    if (++projectionPass_ == 0) {
+        std::fill_n(projectedIn_, kBatchCapacity, 0u);
+        projectionPass_ = 1;
+    }
     for (int32_t i = 0; i < indexCount; ++i) {
         const int32_t k = indices[i];
-        if (k < 0 || k >= vertexCount || done[k]) continue;
+        if (k < 0 || k >= vertexCount || projectedIn_[k] == projectionPass_) continue;
         PipelineVertex& v = vertices[k];
-        const int32_t g = FixedReciprocal(v.w);
+        if (v.w != lastW_) {
+            lastW_ = v.w;
+            lastReciprocalW_ = FixedReciprocal(v.w);
+        }
+        const int32_t g = lastReciprocalW_;
         const int32_t x = FixedMul(v.x, g);
         const int32_t y = FixedMul(v.y, g);
         const int32_t z = FixedMul(v.z, g);
@@ -208,7 +195,7 @@ void GeometryPipeline::ProjectVertices() {
         // wrapping to the other.
         const int64_t depth = depthCentre + ((int64_t{z} * depthHalfRange) >> 16);
         v.z = static_cast<int32_t>(std::clamp<int64_t>(depth, 0, kFarthestDepth));
-        done[k] = true;
+        projectedIn_[k] = projectionPass_;
     }
 }
 

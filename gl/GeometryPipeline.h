@@ -79,11 +79,17 @@ public:
 
     void BeginVertices() {}
     // The next free vertex, or null when the batch's vertex array is full.
-    PipelineVertex* NewVertex();
+    PipelineVertex* NewVertex() { return vertexCount < kBatchCapacity ? &vertices[vertexCount++] : nullptr; }
     // Appends a vertex slot; flushes a full batch (96 triangle, 64 line or
     // 32 point indices) and then returns 1, else 0. An index that finds the
     // array full is dropped.
-    int32_t AddIndex(int32_t slot);
+    int32_t AddIndex(int32_t slot) {
+        if (indexCount >= kBatchCapacity) return 0;
+        indices[indexCount++] = slot;
+        if (indexCount < BatchLimit()) return 0;
+        Flush();
+        return 1;
+    }
     void Flush();
     void FlushTriangles();
     void FlushLines();
@@ -121,6 +127,24 @@ private:
     void TransformVerticesOf(int32_t count, const int32_t* indexList);
     void DrawWith(int32_t type, int32_t count, const int32_t* indexList);
     int32_t BatchOutcode() const;
+    // The indices that fill a batch of the primitive type: 96, 64 or 32;
+    // other types never fill one.
+    int32_t BatchLimit() const {
+        switch (primitiveType) {
+            case 0: return 96;
+            case 1: return 64;
+            case 2: return 32;
+            default: return kBatchCapacity + 1;
+        }
+    }
+    // The reciprocal of the w last projected: 2D drawing and orthographic
+    // views give every vertex the same w (1.0).
+    int32_t lastW_ = 0;
+    int32_t lastReciprocalW_ = 0x7FFFFFFF;
+    // A vertex is projected in the current projection pass when its stamp
+    // equals the pass number (which wraps, clearing every stamp).
+    uint32_t projectionPass_ = 0;
+    uint32_t projectedIn_[kBatchCapacity] = {};
 };
 
 // One vertex's clip position and varyings, as the stage of the same format

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "gl/RenderContext.h"
+#include "gl/Unrolled.h"
+#include "gl/WrappingMath.h"
 
 namespace swr {
 
@@ -41,8 +44,10 @@ struct ShadeTarget {
           textureWidth(static_cast<uint32_t>(rc.textureWidth)),
           lastColumn(static_cast<uint32_t>(rc.textureWidth) - 1),
           lastRow(static_cast<uint32_t>(rc.textureHeight) - 1),
-          key(rc.keyColor),
-          keyEnabled(rc.keyEnabled != 0) {}
+          key(rc.keyEnabled != 0 ? uint32_t{rc.keyColor} : kNoKey) {}
+
+    // A key that no texel equals: keying is off.
+    static constexpr uint32_t kNoKey = 0x10000;
 
     uint16_t* color;
     uint16_t* depth;
@@ -50,16 +55,20 @@ struct ShadeTarget {
     uint32_t textureWidth;
     uint32_t lastColumn;  // width - 1
     uint32_t lastRow;     // height - 1
-    uint16_t key;
-    bool keyEnabled;
+    uint32_t key;  // the key colour, or kNoKey
 };
+
+// The depth step: a pixel whose stored depth is below z >> 16 lies behind
+// it and fails.
+inline bool BehindStoredDepth(const uint16_t* depth, uint32_t z) {
+    return *depth < static_cast<uint16_t>(z >> 16);
+}
 
 // Stored depth below z >> 16 rejects the pixel; otherwise the depth is
 // written at once (equal depths pass).
 inline bool PassDepth(uint16_t* depth, uint32_t z) {
-    const uint16_t d = static_cast<uint16_t>(z >> 16);
-    if (*depth < d) return false;
-    *depth = d;
+    if (BehindStoredDepth(depth, z)) return false;
+    *depth = static_cast<uint16_t>(z >> 16);
     return true;
 }
 
@@ -80,21 +89,15 @@ inline uint16_t PackRgb(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(b + (g << 5) + (r << 11));
 }
 
-// Writes pixel `index` of the colour (and, for Z, depth) buffer from the
-// format's varyings `v` at that pixel and depth value z.
-template <VertexFormat F, bool kDepth>
-inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, const int32_t* v) {
-    if constexpr (kDepth) {
-        if (!PassDepth(target.depth + index, z)) return;
-    }
-    uint16_t* out = target.color + index;
+// The shade step of format F: writes the colour at `out` from the format's
+// varyings `v` at that pixel, or nothing for a keyed texel.
+template <VertexFormat F>
+inline void ShadeFormat(const ShadeTarget& target, uint16_t* out, const int32_t* v) {
     if constexpr (F == VertexFormat::Plain) {
         *out = 0xFFFF;
-        return;
     } else if constexpr (F == VertexFormat::L) {
         const uint32_t lc = LightLevel(v[0]);
         *out = PackRgb((255 * lc) >> 11, (255 * lc) >> 10, (255 * lc) >> 11);
-        return;
     } else if constexpr (F == VertexFormat::C || F == VertexFormat::CL) {
         const uint32_t r = static_cast<uint32_t>(v[0]) * 255;
         const uint32_t g = static_cast<uint32_t>(v[1]) * 255;
@@ -105,10 +108,9 @@ inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, con
             const uint32_t lc = LightLevel(v[3]);
             *out = PackRgb((lc * (r >> 16)) >> 11, (lc * (g >> 16)) >> 10, (lc * (b >> 16)) >> 11);
         }
-        return;
     } else {
         const uint16_t t = FetchTexel(target, v[0], v[1]);
-        if (t == target.key && target.keyEnabled) return;
+        if (t == target.key) return;
         if constexpr (F == VertexFormat::T || F == VertexFormat::TL) {
             *out = t;
         } else {
@@ -125,6 +127,44 @@ inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, con
                 *out = PackRgb((lc * (r >> 16)) >> 11, (lc * (g >> 16)) >> 10, (lc * (b >> 16)) >> 11);
             }
         }
+    }
+}
+
+// Writes pixel `index` of the colour (and, for Z, depth) buffer from the
+// format's varyings `v` at that pixel and depth value z: the depth step,
+// then on pass the shade step.
+template <VertexFormat F, bool kDepth>
+inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, const int32_t* v) {
+    if constexpr (kDepth) {
+        if (!PassDepth(target.depth + index, z)) return;
+    }
+    ShadeFormat<F>(target, target.color + index, v);
+}
+
+// count (at least 1) pixels of one row from `index` on, the triangles' rows
+// and the span fillers' runs: z starts at z and grows by dz a pixel (32-bit,
+// wrapping), startAt(k, v) writes the varyings at pixel k of the run into v,
+// and they grow by `step` a pixel; every pixel goes through ShadePixel. In
+// the Z variants the pixels before the first one in front of the stored
+// depth cost only their depth test: the varyings start at that pixel.
+template <VertexFormat F, bool kDepth, typename StartAt>
+inline void ShadeRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t dz,
+                     const StartAt& startAt, const int32_t* step) {
+    constexpr int n = FormatVaryingCount(F);
+    int32_t first = 0;
+    if constexpr (kDepth) {
+        const uint16_t* depth = target.depth + index;
+        while (BehindStoredDepth(depth + first, z)) {
+            z += dz;
+            if (++first == count) return;
+        }
+    }
+    int32_t v[n + 1];
+    startAt(first, v);
+    for (int32_t left = count - first, at = index + first; left > 0; --left, ++at) {
+        ShadePixel<F, kDepth>(target, at, z, v);
+        z += dz;
+        Unrolled<n>([&](int i) { v[i] = WrapAdd(v[i], step[i]); });
     }
 }
 

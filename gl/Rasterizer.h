@@ -46,20 +46,13 @@ constexpr int kSlotDepth = 1;
 constexpr int kSlotFirstVarying = 2;
 constexpr int kEdgeSlots = kSlotFirstVarying + 6;
 
-// The state of one triangle edge while the rows are walked. x is the first
-// column whose sample point lies on or right of the edge in row y; it moves
-// by xStep whole columns a row plus one more each time the error, which
-// grows by remainderStep, reaches the denominator (16 x the edge's height
-// in 28.4 units). The denominator, remainder and error are 64-bit so that
-// edges of any 32-bit height step exactly.
-//
-// On the left edge of the walk, values hold every slot's value at (x, y) and
-// gain their row steps each row (and one x gradient more when x moves one
-// column further). gradients points at the triangle's gradient table: the
-// x gradients of the slots, followed by their y gradients. The span fillers
-// read x, y, the values and the x gradients of the left edge and only x of
-// the right edge.
-struct EdgeStepper {
+// One triangle edge walked down the rows. x is the first column whose
+// sample point lies on or right of the edge in row y; it moves by xStep
+// whole columns a row plus one more each time the error, which grows by
+// remainderStep, reaches the denominator (16 x the edge's height in 28.4
+// units). The denominator, remainder and error are 64-bit so that edges of
+// any 32-bit height step exactly.
+struct EdgeWalk {
     int32_t x = 0;
     int32_t xStep = 0;
     int64_t remainderStep = 0;
@@ -67,8 +60,15 @@ struct EdgeStepper {
     int64_t error = 0;
     int32_t y = 0;
     int32_t rowsLeft = 0;
+};
+
+// An edge as the span fillers receive it. On the left edge, values hold
+// every slot's value at (x, y), and gradients points at the triangle's
+// gradient table: the x gradients of the slots, followed by their y
+// gradients. The span fillers read x, y, the values and the x gradients of
+// the left edge and only x of the right edge.
+struct EdgeStepper : EdgeWalk {
     int32_t values[kEdgeSlots] = {};
-    int32_t rowSteps[kEdgeSlots] = {};
     const int32_t* gradients = nullptr;
 };
 

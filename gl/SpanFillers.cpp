@@ -8,6 +8,7 @@
 #include "gl/FixedReciprocal.h"
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
+#include "gl/Unrolled.h"
 #include "gl/VariantTraits.h"
 #include "gl/WrappingMath.h"
 
@@ -21,21 +22,6 @@ constexpr int kRunLength = 16;
 // brought below (or a w beyond 8192.0) is taken as 8.
 int32_t WFromReciprocal(int32_t reciprocalW) {
     return FixedReciprocal(std::max(reciprocalW, 8));
-}
-
-// count pixels from index on: values start at `start` and grow by `step`
-// each pixel (32-bit, wrapping), depth likewise.
-template <VertexFormat F, bool kDepth>
-void DrawRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t zStep, const int32_t* start,
-             const int32_t* step) {
-    constexpr int n = FormatVaryingCount(F);
-    int32_t values[n + 1];
-    for (int i = 0; i < n; ++i) values[i] = start[i];
-    for (int32_t k = 0; k < count; ++k) {
-        ShadePixel<F, kDepth>(target, index + k, z, values);
-        z += zStep;
-        for (int i = 0; i < n; ++i) values[i] = WrapAdd(values[i], step[i]);
-    }
 }
 
 // Where the span has got to: column x and the values there, 1/w (q), z and
@@ -73,6 +59,46 @@ struct SpanCursor {
     int32_t p[n + 1];
 };
 
+// The varyings at pixel k of a run: start plus k steps (wrapping).
+template <int n>
+struct StepsFrom {
+    const int32_t* start;
+    const int32_t* step;
+    void operator()(int32_t k, int32_t* v) const {
+        Unrolled<n>([&](int i) { v[i] = WrapAdd(start[i], WrapMul(k, step[i])); });
+    }
+};
+
+// The depth step a pixel of a full run: its 16-pixel change divided by 16.
+uint32_t RunDepthStep(int32_t dz) {
+    return static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
+}
+
+// The depth step a pixel of the last run of count pixels: its change times
+// `inverse`, the reciprocal of count.
+uint32_t LastRunDepthStep(int32_t count, int32_t dz, int32_t inverse) {
+    return static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
+}
+
+// True when some pixel of the span from column x (depth value z) up to xEnd
+// lies in front of the stored depth, z stepped run by run as the filler
+// steps it (zLastStep in the last, shorter run). A span wholly behind costs
+// the filler only this test.
+bool AnyPixelInFront(const uint16_t* depthRow, int32_t x, int32_t xEnd, uint32_t z, int32_t dz, uint32_t zLastStep) {
+    const uint32_t zStep = RunDepthStep(dz);
+    for (; int64_t{x} + kRunLength <= xEnd; x += kRunLength) {
+        uint32_t pixelZ = z;
+        for (int32_t k = 0; k < kRunLength; ++k, pixelZ += zStep) {
+            if (!BehindStoredDepth(depthRow + x + k, pixelZ)) return true;
+        }
+        z += static_cast<uint32_t>(WrapMul(kRunLength, dz));
+    }
+    for (; x < xEnd; ++x, z += zLastStep) {
+        if (!BehindStoredDepth(depthRow + x, z)) return true;
+    }
+    return false;
+}
+
 template <VertexFormat F, bool kDepth>
 void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, int32_t clipX1) {
     constexpr int n = FormatVaryingCount(F);
@@ -87,33 +113,40 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
     SpanCursor<n> cursor(left, clipX0);
     if (cursor.x >= xEnd) return;
     const int32_t dz = kDepth ? left.gradients[kSlotDepth] : 0;
+    // Full runs of 16 pixels, then a last, shorter run of `count` pixels
+    // whose steps are scaled by `inverse`, the reciprocal of its length.
+    const int32_t count = static_cast<int32_t>((int64_t{xEnd} - cursor.x) % kRunLength);
+    const int32_t inverse = count > 0 ? FixedReciprocal(count << 16) : 0;
+    const uint32_t zLastStep = LastRunDepthStep(count, dz, inverse);
+    if constexpr (kDepth) {
+        // Mostly the first pixel decides.
+        const uint16_t* depthRow = target.depth + rowStart;
+        if (BehindStoredDepth(depthRow + cursor.x, cursor.z) &&
+            !AnyPixelInFront(depthRow, cursor.x, xEnd, cursor.z, dz, zLastStep)) {
+            return;
+        }
+    }
     // start: the varyings at the start of the run, end: at its end, step:
     // their change a pixel.
     int32_t start[n + 1] = {}, end[n + 1] = {}, step[n + 1] = {};
     cursor.Varyings(start);
-    // Full runs of 16 pixels (64-bit bound: x may lie far right of the end).
-    const uint32_t zStep = static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
+    // 64-bit bound: x may lie far right of the end.
+    const uint32_t zStep = RunDepthStep(dz);
     while (int64_t{cursor.x} + kRunLength <= xEnd) {
         const uint32_t z = cursor.z;
         cursor.Advance(kRunLength);
         cursor.Varyings(end);
         for (int i = 0; i < n; ++i) step[i] = WrapSub(end[i], start[i]) / kRunLength;
-        DrawRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, start, step);
+        ShadeRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, StepsFrom<n>{start, step}, step);
         for (int i = 0; i < n; ++i) start[i] = end[i];
         cursor.x += kRunLength;
     }
-
-    // The last, shorter run: its steps scaled by the reciprocal of its length.
-    const int64_t rest = int64_t{xEnd} - cursor.x;
-    if (rest <= 0) return;
-    const int32_t count = static_cast<int32_t>(rest);  // 1 to 15
-    const int32_t inverse = FixedReciprocal(count << 16);
+    if (count == 0) return;
     SpanCursor<n> last = cursor;
     last.Advance(count);
     last.Varyings(end);
     for (int i = 0; i < n; ++i) step[i] = FixedMul(WrapSub(end[i], start[i]), inverse);
-    const uint32_t zLastStep = static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
-    DrawRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, start, step);
+    ShadeRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, StepsFrom<n>{start, step}, step);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // - the inline affine path: z and the varyings are interpolated linearly in
 //   screen space and every row is filled here, pixel by pixel;
 // - the span path (while the rasterizer's span-path flag is set): 1/w, z and
-//   each varying times 1/w are carried down the left edge and every row is
-//   handed to the variant's span filler, which corrects for perspective.
+//   each varying times 1/w are taken at the left edge of every row, which
+//   is handed to the variant's span filler, which corrects for perspective.
 //
 // Both walk the rows of the upper part (top to middle vertex) and of the
 // lower part (middle to bottom vertex) between the long edge and the short
@@ -21,6 +21,7 @@
 #include "gl/FixedReciprocal.h"
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
+#include "gl/Unrolled.h"
 #include "gl/VariantTraits.h"
 #include "gl/WrappingMath.h"
 #include "gl/variants/TriangleSetup.h"
@@ -56,82 +57,78 @@ constexpr uint32_t kSlotsOf = ((kSpan && FormatVaryingCount(F) > 0) ? 1u << kSlo
                               (((1u << FormatVaryingCount(F)) - 1u) << kSlotFirstVarying);
 
 // The gradient table: x gradients of every slot, then y gradients.
+// Only the slots a path interpolates are set; the span path zeroes the rest,
+// which its filler reads whatever the format.
 struct GradientTable {
-    int32_t x[kEdgeSlots] = {};
-    int32_t y[kEdgeSlots] = {};
+    int32_t x[kEdgeSlots];
+    int32_t y[kEdgeSlots];
 };
 static_assert(sizeof(GradientTable) == 2 * kEdgeSlots * sizeof(int32_t), "the y gradients follow the x gradients");
 
-template <uint32_t kSlots>
-inline void StepLeftEdge(EdgeStepper& edge, const int32_t* gx) {
-    const bool extraColumn = StepEdge(edge);
-    ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] = WrapAdd(edge.values[s], edge.rowSteps[s]);
-        if (extraColumn) edge.values[s] = WrapAdd(edge.values[s], gx[s]);
-    });
-}
+// The values of one part of the triangle as a plane: slot s holds
+// base[s] + x * gx[s] + y * gy[s] (wrapping) at pixel (x, y). That is the
+// value the walk would reach by stepping from the part's first pixel on the
+// left edge, a row at a time, by the row step plus one column step for every
+// extra column (the same sum modulo 2^32).
+struct PartPlane {
+    int32_t base[kEdgeSlots];
+};
 
+// The plane of a part whose left edge starts at its first pixel (x, first
+// row) with the values of the upper vertex carried there by the gradients.
 template <uint32_t kSlots>
-inline void JumpLeftEdge(EdgeStepper& edge, int32_t rows, const int32_t* gx) {
-    const int32_t extraColumns = JumpEdge(edge, rows);
-    ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] =
-            WrapAdd(edge.values[s], WrapAdd(WrapMul(rows, edge.rowSteps[s]), WrapMul(extraColumns, gx[s])));
-    });
-}
-
-// The edge's values at its first pixel (x, first row), from its upper
-// vertex's values, and their steps per row.
-template <uint32_t kSlots>
-void PrepareEdgeValues(EdgeStepper& edge, const PipelineVertex& upper, const int32_t* upperValues,
-                       const GradientTable& g) {
+void PreparePlane(PartPlane& plane, const EdgeWalk& edge, const PipelineVertex& upper, const int32_t* upperValues,
+                  const GradientTable& g) {
     const int32_t dX = WrapSub(WrapMul(16, edge.x), upper.x);
     const int32_t dY = static_cast<int32_t>(16 * int64_t{edge.y} - upper.y);  // 0 to 15
     ForEachSlot<kSlots>([&](int s) {
-        edge.values[s] = WrapAdd(upperValues[s], WrapAdd(WrapMul(g.x[s], dX) >> 4, WrapMul(g.y[s], dY) >> 4));
-        edge.rowSteps[s] = WrapAdd(WrapMul(g.x[s], edge.xStep), g.y[s]);
+        const int32_t first =
+            WrapAdd(upperValues[s], WrapAdd(WrapMul(g.x[s], dX) >> 4, WrapMul(g.y[s], dY) >> 4));
+        plane.base[s] = WrapSub(first, WrapAdd(WrapMul(edge.x, g.x[s]), WrapMul(edge.y, g.y[s])));
     });
-    edge.gradients = g.x;
 }
 
-// One row of the inline path: columns max(left x, clip x0) up to, not
-// including, min(right x, clip x1), values stepped by their x gradients.
-template <VertexFormat F, bool kDepth>
-void FillInlineRow(const ShadeTarget& target, int32_t pitch, const EdgeStepper& left, const EdgeStepper& right,
-                   int32_t clipX0, int32_t clipX1, const int32_t* gx) {
-    constexpr uint32_t kSlots = kSlotsOf<F, kDepth, false>;
-    const int32_t xEnd = std::min(right.x, clipX1);
-    int32_t x = left.x;
-    int32_t values[kEdgeSlots];
-    ForEachSlot<kSlots>([&](int s) { values[s] = left.values[s]; });
-    if (x < clipX0) {
-        const int32_t skipped = WrapSub(clipX0, x);
-        ForEachSlot<kSlots>([&](int s) { values[s] = WrapAdd(values[s], WrapMul(skipped, gx[s])); });
-        x = clipX0;
-    }
-    if (x >= xEnd) return;
-    int32_t index = left.y * pitch + x;
-    for (int32_t n = xEnd - x; n > 0; --n, ++index) {
-        const uint32_t z = kDepth ? static_cast<uint32_t>(values[kSlotDepth]) : 0u;
-        ShadePixel<F, kDepth>(target, index, z, values + kSlotFirstVarying);
-        ForEachSlot<kSlots>([&](int s) { values[s] = WrapAdd(values[s], gx[s]); });
-    }
-}
-
-// Draws one row of a triangle, by the inline path or the span filler.
+// Draws one row y from the left edge's x to (not including) the right
+// edge's, by the inline path or the span filler, with the values of the
+// current part's plane.
 template <VertexFormat F, bool kDepth, bool kSpan>
 struct RowFiller {
-    ShadeTarget target;
+    static constexpr uint32_t kSlots = kSlotsOf<F, kDepth, kSpan>;
+
+    const ShadeTarget& target;
+    const GradientTable& g;
+    const PartPlane* plane;
     int32_t pitch;
     int32_t clipX0;
     int32_t clipX1;
-    const int32_t* gx;
+    // The span path's edges as its filler reads them.
+    EdgeStepper* spanLeft;
+    EdgeStepper* spanRight;
 
-    void operator()(const EdgeStepper& left, const EdgeStepper& right) const {
+    int32_t ValueAt(int s, int32_t x, int32_t y) const {
+        return WrapAdd(plane->base[s], WrapAdd(WrapMul(x, g.x[s]), WrapMul(y, g.y[s])));
+    }
+
+    void operator()(int32_t y, int32_t leftX, int32_t rightX) const {
         if constexpr (kSpan) {
-            SpanFillerOf<F, kDepth>::kFill(left, right, clipX0, clipX1);
+            spanLeft->x = leftX;
+            spanLeft->y = y;
+            ForEachSlot<kSlots>([&](int s) { spanLeft->values[s] = ValueAt(s, leftX, y); });
+            spanRight->x = rightX;
+            SpanFillerOf<F, kDepth>::kFill(*spanLeft, *spanRight, clipX0, clipX1);
         } else {
-            FillInlineRow<F, kDepth>(target, pitch, left, right, clipX0, clipX1, gx);
+            // Columns max(left x, clip x0) up to, not including, min(right
+            // x, clip x1).
+            const int32_t x = std::max(leftX, clipX0);
+            const int32_t xEnd = std::min(rightX, clipX1);
+            if (x >= xEnd) return;
+            const uint32_t z = kDepth ? static_cast<uint32_t>(ValueAt(kSlotDepth, x, y)) : 0u;
+            const uint32_t dz = kDepth ? static_cast<uint32_t>(g.x[kSlotDepth]) : 0u;
+            const auto startAt = [&](int32_t k, int32_t* v) {
+                Unrolled<FormatVaryingCount(F)>(
+                    [&](int i) { v[i] = ValueAt(kSlotFirstVarying + i, WrapAdd(x, k), y); });
+            };
+            ShadeRun<F, kDepth>(target, y * pitch + x, xEnd - x, z, dz, startAt, g.x + kSlotFirstVarying);
         }
     }
 };
@@ -139,21 +136,26 @@ struct RowFiller {
 // Walks the rows of one part between its left and right edge, both at the
 // part's first row. False when the walk has reached the clip rectangle's
 // last row, so no later part can draw.
-template <uint32_t kSlots, typename FillRow>
-bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeStepper& left, EdgeStepper& right, int32_t rows,
-              const int32_t* gx, const FillRow& fillRow) {
+template <typename FillRow>
+bool WalkPart(const RasterizerTemplateShaderBase& r, EdgeWalk& left, EdgeWalk& right, int32_t rows,
+              const FillRow& fillRow) {
     if (left.y < r.clipY0) {
         const int32_t skipped = static_cast<int32_t>(std::min<int64_t>(rows, int64_t{r.clipY0} - left.y));
-        JumpLeftEdge<kSlots>(left, skipped, gx);
+        JumpEdge(left, skipped);
         JumpEdge(right, skipped);
         rows -= skipped;
     }
     const int64_t visible = std::min<int64_t>(rows, int64_t{r.clipY1} - left.y);
+    // Stepped as locals, which the row fills cannot change.
+    EdgeWalk l = left, rr = right;
+    const int32_t rowOffset = r.rowOffset, rowMask = r.rowMask;
     for (int64_t i = 0; i < visible; ++i) {
-        if ((WrapAdd(left.y, r.rowOffset) & r.rowMask) == 0) fillRow(left, right);
-        StepLeftEdge<kSlots>(left, gx);
-        StepEdge(right);
+        if ((WrapAdd(l.y, rowOffset) & rowMask) == 0) fillRow(l.y, l.x, rr.x);
+        StepEdge(l);
+        StepEdge(rr);
     }
+    left = l;
+    right = rr;
     return visible >= rows;
 }
 
@@ -164,6 +166,7 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
 
     // The values of every slot at the three vertices, and their gradients.
     GradientTable g;
+    if constexpr (kSpan) g = GradientTable{};
     int32_t at[3][kEdgeSlots];
     if constexpr (kSlots != 0) {
         for (int v = 0; v < 3; ++v) {
@@ -189,27 +192,41 @@ void WalkTriangle(const RasterizerSubdivAffine& r, const TriangleFrame& f) {
     const PipelineVertex& top = *f.vertex[f.top];
     const PipelineVertex& middle = *f.vertex[f.middle];
     const PipelineVertex& bottom = *f.vertex[f.bottom];
-    EdgeStepper e1, e2, e3;
+    EdgeWalk e1, e2, e3;
     if (!SetUpEdge(e2, top.x, top.y, bottom.x, bottom.y)) return;
     SetUpEdge(e1, top.x, top.y, middle.x, middle.y);
     SetUpEdge(e3, middle.x, middle.y, bottom.x, bottom.y);
-    if constexpr (kSlots != 0) {
-        // Only a left edge uses its values: E2 is left in both parts or in none.
-        if (f.middleLeft) {
-            if (e1.rowsLeft > 0) PrepareEdgeValues<kSlots>(e1, top, at[f.top], g);
-            if (e3.rowsLeft > 0) PrepareEdgeValues<kSlots>(e3, middle, at[f.middle], g);
-        } else {
-            PrepareEdgeValues<kSlots>(e2, top, at[f.top], g);
-        }
-    }
 
-    RowFiller<F, kDepth, kSpan> fill{ShadeTarget(g_renderContext), g_renderContext.pitch, r.clipX0, r.clipX1, g.x};
-    EdgeStepper& upperLeft = f.middleLeft ? e1 : e2;
-    EdgeStepper& upperRight = f.middleLeft ? e2 : e1;
-    if (e1.rowsLeft > 0 && !WalkPart<kSlots>(r, upperLeft, upperRight, e1.rowsLeft, g.x, fill)) return;
-    EdgeStepper& lowerLeft = f.middleLeft ? e3 : e2;
-    EdgeStepper& lowerRight = f.middleLeft ? e2 : e3;
-    if (e3.rowsLeft > 0) WalkPart<kSlots>(r, lowerLeft, lowerRight, e3.rowsLeft, g.x, fill);
+    const ShadeTarget target(g_renderContext);
+    PartPlane plane;
+    // The plane is that of the left edge's first pixel: E2 is left in both
+    // parts, or E1 in the upper and E3 in the lower part.
+    const auto walkParts = [&](const RowFiller<F, kDepth, kSpan>& fill) {
+        if (e1.rowsLeft > 0) {
+            EdgeWalk& upperLeft = f.middleLeft ? e1 : e2;
+            EdgeWalk& upperRight = f.middleLeft ? e2 : e1;
+            if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, upperLeft, top, at[f.top], g);
+            if (!WalkPart(r, upperLeft, upperRight, e1.rowsLeft, fill)) return;
+        } else if constexpr (kSlots != 0) {
+            if (!f.middleLeft) PreparePlane<kSlots>(plane, e2, top, at[f.top], g);
+        }
+        if (e3.rowsLeft > 0) {
+            if (f.middleLeft) {
+                if constexpr (kSlots != 0) PreparePlane<kSlots>(plane, e3, middle, at[f.middle], g);
+                WalkPart(r, e3, e2, e3.rowsLeft, fill);
+            } else {
+                WalkPart(r, e2, e3, e3.rowsLeft, fill);
+            }
+        }
+    };
+    const int32_t pitch = g_renderContext.pitch;
+    if constexpr (kSpan) {
+        EdgeStepper spanLeft, spanRight;
+        spanLeft.gradients = g.x;
+        walkParts({target, g, &plane, pitch, r.clipX0, r.clipX1, &spanLeft, &spanRight});
+    } else {
+        walkParts({target, g, &plane, pitch, r.clipX0, r.clipX1, nullptr, nullptr});
+    }
 }
 
 template <VertexFormat F, bool kDepth>

@@ -4,6 +4,7 @@
 
 #include "core/NumberConversion.h"
 #include "core/StringValue.h"
+#include "input_sound/WaveLayout.h"
 
 Mix_Music* g_currentMusic = nullptr;
 double g_lastMusicVolume = -1.0;
@@ -20,7 +21,11 @@ void ReleaseCurrentMusic() {
 }
 
 void PlayMusicFile(const char* foundPath) {
-    if (foundPath) g_currentMusic = Mix_LoadMUS(foundPath);
+    if (foundPath && !HasPlayableWaveLayout(foundPath)) {
+        SDL_SetError("Bad WAV file (no format chunk before the data)");
+    } else if (foundPath) {
+        g_currentMusic = Mix_LoadMUS(foundPath);
+    }
     if (!g_currentMusic) {
         std::puts("PLAYMUSIC:");
         std::puts(SDL_GetError());

@@ -21,14 +21,15 @@ void ReleaseCurrentMusic() {
 }
 
 void PlayMusicFile(const char* foundPath) {
+    const char* refusal = nullptr;
     if (foundPath && !HasPlayableWaveLayout(foundPath)) {
-        SDL_SetError("Bad WAV file (no format chunk before the data)");
+        refusal = "Bad WAV file (no format chunk before the data)";
     } else if (foundPath) {
         g_currentMusic = Mix_LoadMUS(foundPath);
     }
     if (!g_currentMusic) {
         std::puts("PLAYMUSIC:");
-        std::puts(SDL_GetError());
+        std::puts(refusal ? refusal : SDL_GetError());
     } else {
         Mix_PlayMusic(g_currentMusic, -1);
         Mix_VolumeMusic(MIX_MAX_VOLUME);

@@ -19,7 +19,8 @@ StringValue& MusicPath();
 void ReleaseCurrentMusic();
 // The rest of the music command, once the name resolved: loads foundPath
 // (null when the case-insensitive lookup found nothing) and loops it; on
-// failure prints "PLAYMUSIC:" and the mixer's error. Either way the last
+// failure prints "PLAYMUSIC:" and the mixer's error (or why the file was
+// refused before the mixer saw it). Either way the last
 // volume becomes 1.0 and the music volume full.
 void PlayMusicFile(const char* foundPath);
 // Sets the music volume (0..1) when it differs from the last one set.

@@ -13,7 +13,7 @@
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "gfx2d/RgbaImage.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace {
 

@@ -15,10 +15,11 @@
 #include "gfx2d/ImageLimits.h"
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
+#include "platform/DeviceCatalogue.h"
 
 namespace {
 
-constexpr int64_t kScreenStridePixels = kScreenStrideBytes / 2;
+constexpr int64_t kScreenStridePixels = platform::kFrameRowBytes / 2;
 
 // Sides and areas an image may have (both sides at least 1).
 bool SurfaceSizeAllowed(int64_t w, int64_t h) { return ImageSizeAllowed(w, h); }

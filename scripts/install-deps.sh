@@ -13,7 +13,11 @@ PACKAGES=(
   valgrind
   xxd
   xvfb xdotool strace
+  g++-arm-linux-gnueabi qemu-user
 )
+
+# The armel libraries of the ARM cross build, unpacked into a folder of their own.
+bash "$(dirname "$0")/install-armel-root.sh"
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,4 +22,5 @@ for kind in release asan; do
     status=1
   fi
 done
+bash "$root/scripts/test-arm.sh" || status=1
 exit $status

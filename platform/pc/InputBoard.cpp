@@ -5,9 +5,9 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/SimSettings.h"
 #include "platform/pc/ButtonLines.h"
 #include "platform/pc/KeyboardMap.h"
+#include "platform/pc/SimSettings.h"
 
 namespace platform {
 namespace {

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Board.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/TouchRawMapping.h"
+#include "platform/pc/VirtualClock.h"
 #include "platform/pc/WindowEvents.h"
 
 namespace platform {
@@ -76,8 +78,8 @@ std::unique_ptr<SimDevice> MakeButtonDevice() {
 std::unique_ptr<SimDevice> MakeTouchDevice() { return std::make_unique<SimTouchDevice>(); }
 
 void InstallInputDevices() {
-    RegisterSimDevice("/dev/GPIO", MakeButtonDevice);
-    RegisterSimDevice("/dev/touchscreen/wm97xx", MakeTouchDevice);
+    RegisterSimDevice(kButtonDevice, MakeButtonDevice);
+    RegisterSimDevice(kTouchDevice, MakeTouchDevice);
 }
 
 }  // namespace platform

@@ -1,14 +1,18 @@
-// The PC board's physical memory: one zero-filled 32 MB bank.
+// The PC board's physical memory: one zero-filled bank of ordinary memory
+// in place of the upper memory bank. Nothing else is mapped: the register
+// blocks are simulated (SocRegisters.cpp, SimBlitter.cpp).
 #include "platform/PhysicalMemory.h"
 
 #include <cstdlib>
 #include <new>
 
+#include "platform/DeviceCatalogue.h"
+
 namespace platform {
 namespace {
 uint8_t* Bank() {
     static uint8_t* bank = [] {
-        void* p = std::calloc(kPhysBankSize, 1);
+        void* p = std::calloc(kUpperMemoryBytes, 1);
         if (!p) throw std::bad_alloc();
         return static_cast<uint8_t*>(p);
     }();
@@ -17,19 +21,10 @@ uint8_t* Bank() {
 }  // namespace
 
 uint8_t* PhysMap(uint32_t physAddr, uint32_t size) {
-    if (physAddr < kPhysBankBase) return nullptr;
-    uint64_t offset = uint64_t{physAddr} - kPhysBankBase;
-    if (offset + size > kPhysBankSize) return nullptr;
+    if (physAddr < kUpperMemoryPhys) return nullptr;
+    uint64_t offset = uint64_t{physAddr} - kUpperMemoryPhys;
+    if (offset + size > kUpperMemoryBytes) return nullptr;
     return Bank() + offset;
-}
-
-void PhysUnmap(uint8_t*, uint32_t) {}
-
-uint32_t PhysAddressOf(const void* pointer) {
-    const uint8_t* p = static_cast<const uint8_t*>(pointer);
-    const uint8_t* bank = Bank();
-    if (p < bank || p >= bank + kPhysBankSize) return 0;
-    return kPhysBankBase + static_cast<uint32_t>(p - bank);
 }
 
 }  // namespace platform

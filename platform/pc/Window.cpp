@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/SimSettings.h"
 #include "platform/pc/ShownFrame.h"
+#include "platform/pc/SimSettings.h"
 #include "platform/pc/WindowEvents.h"
 
 namespace platform {

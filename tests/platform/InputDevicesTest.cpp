@@ -12,9 +12,10 @@
 #include "input_sound/KeyMap.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFiles.h"
-#include "platform/SimSettings.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/KeyboardMap.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace {
 

@@ -33,6 +33,12 @@ struct ProcessResult {
     std::string output;   // standard output and standard error, interleaved
 };
 
+// The command that runs program with args: as it is, or, for a program of a
+// cross build that the build machine cannot run itself, under the build's
+// emulator (GP2X_TEST_EMULATOR, the emulator's command line with its items
+// parted by '|') with argument 0 kept.
+std::vector<std::string> CommandFor(const std::string& program, const std::vector<std::string>& args);
+
 // Runs a program with the given arguments, extra environment variables and
 // working folder; collects its output. Never uses a shell.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -1,15 +1,42 @@
 #include "BenchPictures.h"
 
+#include <png.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "gfx2d/PngWriter.h"
-
 namespace {
 
 enum class Kind { Card, Background, Font };
+
+void WriteBmp(const std::string& path, const std::vector<uint8_t>& bgra, int w, int h) {
+    const uint32_t stride = (static_cast<uint32_t>(w) * 3 + 3) / 4 * 4;
+    const uint32_t dataBytes = stride * static_cast<uint32_t>(h);
+    std::vector<uint8_t> file(54 + dataBytes);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    file[26] = 1;   // planes
+    file[28] = 24;  // bits a pixel
+    put32(34, dataBytes);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = &file[54 + static_cast<size_t>(h - 1 - y) * stride];  // bottom-up
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) row[x * 3 + c] = bgra[(static_cast<size_t>(y) * w + x) * 4 + c];
+    }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) std::abort();
+}
 
 void WritePicture(const std::string& path, int w, int h, Kind kind) {
     std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
@@ -38,7 +65,13 @@ void WritePicture(const std::string& path, int w, int h, Kind kind) {
             }
         }
     }
-    if (!SavePngRgba(path.c_str(), bgra.data(), w, h)) std::abort();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_BGRA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, bgra.data(), 0, nullptr)) std::abort();
+    if (kind == Kind::Background) WriteBmp(path.substr(0, path.size() - 4) + ".bmp", bgra, w, h);
 }
 
 }  // namespace

@@ -1,48 +1,117 @@
-// Time to load a PNG card (64 x 89) and a PNG background (320 x 240) into an
-// RgbaImage, beside libpng's own decode of the same files to RGBA.
+// Image loads beside plain decodes of the same files, measured in turns in
+// the same run: a PNG card (64 x 89) and a PNG background (320 x 240) into
+// an RgbaImage and into a sprite or background slot, beside libpng's own
+// decode to RGBA; a 24-bit BMP background (320 x 240) likewise, beside a
+// plain decoder that reads the whole file and turns its rows into RGBA.
+// Counters as InTurns gives them: CPU milliseconds of each a load, their
+// ratio and the minor page faults each takes.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <unistd.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BenchPictures.h"
+#include "BenchScreen.h"
+#include "InTurns.h"
 #include "gfx2d/RgbaImage.h"
 
 namespace {
 
-void LoadPngIntoRgbaImage(benchmark::State& state, const char* name) {
-    const std::string path = Pictures().Path(name);
-    RgbaImage picture;
-    for (auto _ : state) {
-        if (!picture.LoadPng(path.c_str(), kNoKeyColour)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(picture.pixels());
-    }
+// libpng's simplified reader decoding the file to RGBA into a buffer that
+// stays from one call to the next.
+bool LibpngDecode(const std::string& path, std::vector<uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
 }
 
-// libpng's simplified reader decoding the same file to RGBA.
-void LibpngDecode(benchmark::State& state, const char* name) {
-    const std::string path = Pictures().Path(name);
-    std::vector<uint8_t> buffer;
-    for (auto _ : state) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) state.SkipWithError("libpng failed");
-        image.format = PNG_FORMAT_RGBA;
-        buffer.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) state.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(buffer.data());
+// A plain decoder of uncompressed 24-bit BMP files with a 40-byte header:
+// the whole file in one read, then the rows (bottom-up) into RGBA. Both
+// buffers stay from one call to the next.
+bool PlainBmpDecode(const std::string& path, std::vector<uint8_t>& file, std::vector<uint8_t>& rgba) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    std::fseek(in, 0, SEEK_END);
+    file.resize(static_cast<size_t>(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    const bool read = std::fread(file.data(), 1, file.size(), in) == file.size();
+    std::fclose(in);
+    if (!read || file.size() < 54) return false;
+    auto get32 = [&](size_t at) {
+        return uint32_t{file[at]} | uint32_t{file[at + 1]} << 8 | uint32_t{file[at + 2]} << 16 |
+               uint32_t{file[at + 3]} << 24;
+    };
+    const uint32_t offset = get32(10), w = get32(18), h = get32(22);
+    const size_t stride = (size_t{w} * 3 + 3) / 4 * 4;
+    if (offset + stride * h > file.size()) return false;
+    rgba.resize(size_t{w} * h * 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* in = &file[offset + (h - 1 - y) * stride];
+        uint8_t* out = &rgba[size_t{y} * w * 4];
+        for (uint32_t x = 0; x < w; ++x, in += 3, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
     }
+    return true;
+}
+
+void PngIntoRgbaImage(benchmark::State& state, const char* name) {
+    const std::string path = Pictures().Path(name);
+    std::vector<uint8_t> rgba;
+    InTurns(
+        state, "load",
+        [&] {
+            RgbaImage picture;
+            return picture.LoadPng(path.c_str(), kNoKeyColour) == 1;
+        },
+        "libpng", [&] { return LibpngDecode(path, rgba); });
+}
+
+void BmpIntoRgbaImage(benchmark::State& state, const char* name) {
+    const std::string path = Pictures().Path(name);
+    std::vector<uint8_t> file, rgba;
+    InTurns(
+        state, "load",
+        [&] {
+            RgbaImage picture;
+            return picture.LoadBmp(path.c_str(), kNoKeyColour) == 1;
+        },
+        "plain", [&] { return PlainBmpDecode(path, file, rgba); });
+}
+
+void LoadSpriteSlot(benchmark::State& state, const char* name) {
+    const std::string path = Pictures().Path(name);
+    OpenGLRainbows& screen = BenchScreen();
+    std::vector<uint8_t> rgba;
+    InTurns(
+        state, "load", [&] { return screen.LoadSprite(1000, path.c_str(), kDefaultSpriteKey) == 1; }, "libpng",
+        [&] { return LibpngDecode(path, rgba); });
+}
+
+void LoadBackgroundSlot(benchmark::State& state, const char* name, bool png) {
+    const std::string path = Pictures().Path(name);
+    OpenGLRainbows& screen = BenchScreen();
+    std::vector<uint8_t> file, rgba;
+    InTurns(
+        state, "load", [&] { return screen.LoadBackground(1, path.c_str()) == 1; }, png ? "libpng" : "plain",
+        [&] { return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba); });
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(LoadPngIntoRgbaImage, card_64x89, "card.png");
-BENCHMARK_CAPTURE(LibpngDecode, card_64x89, "card.png");
-BENCHMARK_CAPTURE(LoadPngIntoRgbaImage, background_320x240, "background.png");
-BENCHMARK_CAPTURE(LibpngDecode, background_320x240, "background.png");
+BENCHMARK_CAPTURE(PngIntoRgbaImage, card_64x89_vs_libpng, "card.png");
+BENCHMARK_CAPTURE(PngIntoRgbaImage, background_320x240_vs_libpng, "background.png");
+BENCHMARK_CAPTURE(BmpIntoRgbaImage, background_320x240_vs_plain_decoder, "background.bmp");
+BENCHMARK_CAPTURE(LoadSpriteSlot, card_64x89_png_vs_libpng, "card.png");
+BENCHMARK_CAPTURE(LoadBackgroundSlot, background_320x240_png_vs_libpng, "background.png", true);
+BENCHMARK_CAPTURE(LoadBackgroundSlot, background_320x240_bmp_vs_plain_decoder, "background.bmp", false);

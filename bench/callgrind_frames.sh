@@ -4,9 +4,11 @@
 # Runs the scripted button session (tools/sessions/button-session.txt) of
 # the release build headless on the virtual clock, with a dump of the main
 # thread's counts at every entry into the frame command, then reports the
-# mean and the heaviest frame (start-up and the wait for the frame time taken
-# off) and where the instructions go (bench/frame_costs.py). Exits non-zero
-# when the heaviest frame reaches the limit (1.5 million instructions).
+# mean and the heaviest frame (start-up, the wait for the frame time and the
+# simulated blitter's own work taken off, byte-wise clears counted a word at
+# a time as on the handheld) and where the instructions go
+# (bench/frame_costs.py). Exits non-zero when the heaviest frame reaches the
+# limit (1.0 million instructions).
 #
 # Usage: bench/callgrind_frames.sh [build folder] [input script]
 set -euo pipefail
@@ -15,6 +17,7 @@ build="${1:-$root/build}"
 script="${2:-$root/tools/sessions/button-session.txt}"
 command -v valgrind >/dev/null || { echo "callgrind_frames: valgrind is not installed" >&2; exit 2; }
 [ -x "$build/bin/videopoker" ] || bash "$root/scripts/build.sh" release
+build="$(cd "$build" && pwd)"  # the links to the data files need the full path
 
 # The program writes its high-score file beside itself: run a copy in a
 # folder of its own, with links to the data files.

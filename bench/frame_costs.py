@@ -8,8 +8,17 @@ off each frame's wait for the next frame time, and reports the mean and the
 maximum per frame, with where the instructions of the heaviest frame and of
 the whole session go.
 
+Two corrections bring the x86 counts to what the handheld's CPU executes:
+- The blitter's operations run in the handheld's hardware: the simulated
+  board's work behind each register access is taken off, and every access
+  counts as the one store (or load) the CPU makes.
+- x86 clears large blocks with a repeated byte store, which callgrind counts
+  once per byte; the handheld clears them a 32-bit word at a time, so those
+  clears (memset called from the functions given by --word-clear) count one
+  instruction per 4 bytes.
+
 Usage: frame_costs.py DUMP_PREFIX [--wait-caller REGEX] [--wait-callee REGEX]
-       [--startup REGEX]
+       [--startup REGEX] [--board REGEX] [--word-clear REGEX]
        [--limit N] [--top N]
 DUMP_PREFIX is the --callgrind-out-file of the run; the main thread's dumps
 are DUMP_PREFIX.<n>-01 (with --separate-threads=yes).
@@ -92,10 +101,17 @@ def dump_number(path):
     return int(m.group(1)) if m else 0
 
 
-def wait_cost(dump, caller, callee):
-    """Cost of the calls from functions matching caller to those matching
-    callee: the clock reads of the frame wait's loop."""
+def call_cost(dump, caller, callee):
+    """Inclusive cost of the calls from functions matching caller to those
+    matching callee."""
     return sum(cost for (a, b), cost in dump.call_cost.items()
+               if a and b and caller.search(a) and callee.search(b))
+
+
+def call_count(dump, caller, callee):
+    """Number of calls from functions matching caller to those matching
+    callee."""
+    return sum(count for (a, b), count in dump.call_counts.items()
                if a and b and caller.search(a) and callee.search(b))
 
 
@@ -107,11 +123,13 @@ def main():
     parser.add_argument("--wait-callee", default=r"OpenGLRainbows::Now\(|ClockMilliseconds|platform::GetTimeOfDay",
                         help="the clock read its wait loop repeats (taken off)")
     parser.add_argument("--board", default=r"^platform::(BlitWrite32|BlitRead32)\(",
-                        help="entries of the simulated board whose work the handheld does in hardware "
+                        help="register accesses of the simulated board whose work the handheld does in hardware "
                              "(the blitter's operations), taken off and reported apart")
     parser.add_argument("--startup", default=r"^Lire\(",
                         help="a function of the start-up; frames up to its dump are skipped")
-    parser.add_argument("--limit", type=int, default=1500000, help="instructions a frame may take")
+    parser.add_argument("--word-clear", default=r"^OpenGLRainbows::PresentFrame\(",
+                        help="functions whose memset (the depth-buffer clear) counts one instruction per word")
+    parser.add_argument("--limit", type=int, default=1000000, help="instructions a frame may take")
     parser.add_argument("--top", type=int, default=12)
     parser.add_argument("--frame-ms", type=float, default=1000.0 / 60.0)
     args = parser.parse_args()
@@ -123,6 +141,8 @@ def main():
     wait_callee = re.compile(args.wait_callee)
     board = re.compile(args.board)
     not_board = re.compile(r"^(?!platform::)")
+    word_clear = re.compile(args.word_clear)
+    memset = re.compile(r"^(__)?memset")
     startup = re.compile(args.startup)
 
     dumps = [Dump(p) for p in paths]
@@ -136,12 +156,18 @@ def main():
 
     costs = []
     boards = []
+    clears = []
     totals = []
     for d in frames:
-        waited = wait_cost(d, wait_caller, wait_callee)
-        hardware = wait_cost(d, not_board, board)
-        costs.append((d.total - waited - hardware, waited, d))
+        waited = call_cost(d, wait_caller, wait_callee)
+        # The simulated work behind each register access goes; the access
+        # itself stays as one instruction.
+        hardware = call_cost(d, not_board, board) - call_count(d, not_board, board)
+        byte_clear = call_cost(d, word_clear, memset)
+        word_saving = byte_clear - byte_clear // 4
+        costs.append((d.total - waited - hardware - word_saving, waited, d))
         boards.append(hardware)
+        clears.append(word_saving)
         totals.append(d.total)
     mean = sum(c for c, _, _ in costs) / len(costs)
     heaviest = max(costs, key=lambda c: c[0])
@@ -154,6 +180,7 @@ def main():
     line("all instructions per frame:", totals)
     line("  frame wait (clock reads):", waits)
     line("  simulated blitter operations:", boards)
+    line("  byte-wise clears as words, saved:", clears)
     line("CPU instructions per frame:", [c for c, _, _ in costs])
     print(f"heaviest frame: dump {dump_number(heaviest[2].path)}, {heaviest[0]:,} CPU instructions; "
           f"limit {args.limit:,} -> {'OK' if heaviest[0] < args.limit else 'OVER'}")

@@ -31,7 +31,8 @@ if(NOT EXISTS "${GP2X_ARMEL_ROOT}/.packages")
   message(FATAL_ERROR "No armel library root at ${GP2X_ARMEL_ROOT}: run scripts/install-armel-root.sh")
 endif()
 
-set(CMAKE_C_FLAGS_INIT "-march=armv4t -mtune=arm920t -isystem ${GP2X_ARMEL_ROOT}/usr/include")
+# -Wno-psabi: the notes that GCC 7.1 changed how some arguments are passed.
+set(CMAKE_C_FLAGS_INIT "-march=armv4t -mtune=arm920t -Wno-psabi -isystem ${GP2X_ARMEL_ROOT}/usr/include")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
 # The libraries' own dependencies are found at link time in the same root.
 set(_armel_lib "${GP2X_ARMEL_ROOT}/usr/lib/arm-linux-gnueabi")

@@ -22,6 +22,8 @@ namespace {
 // return instead of calling exit a second time.
 bool g_inExitHandlers = false;
 
+EndProgramHook g_endProgramHook = nullptr;
+
 // Replaces the process by file (argv0 as its only argument); returns when
 // that failed. What the exit handlers would write is written first, when
 // there is something to start.
@@ -64,7 +66,10 @@ void EndSequence() {
 
 }  // namespace
 
+void SetEndProgramHook(EndProgramHook hook) { g_endProgramHook = hook; }
+
 void EndProgram() {
+    if (g_endProgramHook != nullptr && !g_inExitHandlers) g_endProgramHook();
     EndSequence();
     if (g_inExitHandlers) {
         // Reached from a static destructor or another exit handler: exit

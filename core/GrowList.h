@@ -23,7 +23,24 @@ struct GrowList {
     GrowList(int32_t stepSize, int32_t minimumSize) : step(stepSize), minimum(minimumSize) {}
     GrowList(const GrowList&) = delete;
     GrowList& operator=(const GrowList&) = delete;
+    // Moving hands the storage over; the source is left empty (its step and
+    // minimum stay).
+    GrowList(GrowList&& other) noexcept : step(other.step), minimum(other.minimum) { Swap(other); }
+    GrowList& operator=(GrowList&& other) noexcept {
+        if (this != &other) {
+            Free();
+            Swap(other);
+        }
+        return *this;
+    }
     ~GrowList() { Free(); }
+
+    // Exchanges the storage, count and capacity (not step and minimum).
+    void Swap(GrowList& other) noexcept {
+        std::swap(data, other.data);
+        std::swap(count, other.count);
+        std::swap(capacity, other.capacity);
+    }
 
     void Reserve(int32_t n) {
         if (n < capacity) return;

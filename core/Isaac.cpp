@@ -25,6 +25,17 @@ void Mix(uint32_t w[8]) {
     h ^= a >> 9;  c += h; a += b;
 }
 
+// One step of the cycle for word i, with a already shifted into itself by
+// the step's own shift.
+inline void Step(IsaacState& s, int i, uint32_t& a, uint32_t& b) {
+    const uint32_t x = s.memory[i];
+    a += s.memory[(i + 128) & 255];
+    const uint32_t y = s.memory[(x >> 2) & 255] + a + b;
+    s.memory[i] = y;
+    b = s.memory[(y >> 10) & 255] + x;
+    s.results[i] = b;
+}
+
 }  // namespace
 
 uint32_t IsaacRound() {
@@ -32,19 +43,16 @@ uint32_t IsaacRound() {
     s.cc += 1;
     uint32_t a = s.aa;
     uint32_t b = s.bb + s.cc;
-    for (int i = 0; i < 256; ++i) {
-        uint32_t x = s.memory[i];
-        switch (i & 3) {
-            case 0: a ^= a << 13; break;
-            case 1: a ^= a >> 6; break;
-            case 2: a ^= a << 2; break;
-            default: a ^= a >> 16; break;
-        }
-        a += s.memory[(i + 128) & 255];
-        uint32_t y = s.memory[(x >> 2) & 255] + a + b;
-        s.memory[i] = y;
-        b = s.memory[(y >> 10) & 255] + x;
-        s.results[i] = b;
+    // The four shifts in turn, without a test of i mod 4 at every step.
+    for (int i = 0; i < 256; i += 4) {
+        a ^= a << 13;
+        Step(s, i, a, b);
+        a ^= a >> 6;
+        Step(s, i + 1, a, b);
+        a ^= a << 2;
+        Step(s, i + 2, a, b);
+        a ^= a >> 16;
+        Step(s, i + 3, a, b);
     }
     s.aa = a;
     s.bb = b;

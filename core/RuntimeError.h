@@ -35,6 +35,14 @@ void ShutdownRuntime();
 // Replaces this program by another one; on failure ends as END does.
 [[noreturn]] void ExecuteProgram(const StringValue& path);
 
+// A function run in place of the end sequence when the program ends through
+// EndProgram (END, a runtime error, the exit combination): for harnesses
+// that run the runtime's code many times in one process and must go on after
+// a runtime error. It is meant not to return (it throws or jumps out); when
+// it returns, the program ends as usual. Null (the default): no hook.
+using EndProgramHook = void (*)();
+void SetEndProgramHook(EndProgramHook hook);
+
 // Records code and ends the program.
 [[noreturn]] inline void RaiseRuntimeError(double code) {
     RecordRuntimeError(code);

@@ -9,7 +9,7 @@
 #include "gfx2d/OpenGLRainbows.h"
 #include "input_sound/Gp2xInput.h"
 #include "scene3d/Rainbows3D.h"
-#include "scene3d/TextureMode.h"
+#include "scene3d/Command3DState.h"
 
 void ShowFrame() {
     g_frameClock.previous = g_frameClock.current;

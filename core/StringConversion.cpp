@@ -1,6 +1,7 @@
 #include "core/StringConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/NumberConversion.h"
@@ -49,9 +50,19 @@ double FirstCharCode(const StringValue& s) {
 double TextToNumber(const StringValue& s) { return s.ToNumber(); }
 
 StringValue FormatFixed(double width, double decimals, double value) {
-    int w = std::clamp(NumberToInt(width), -kWidthLimit, kWidthLimit);
-    int d = std::clamp(NumberToInt(decimals), 0, kDecimalsLimit);
-    std::snprintf(g_fixedFormat, sizeof g_fixedFormat, "%%%d.%df", w, d);
+    int64_t w = NumberToInt(width);
+    int64_t d = std::max(NumberToInt(decimals), 0);
+    if (d > kDecimalsLimit && std::isfinite(value)) {
+        // Each decimal cut off would have taken one place of the padding: the
+        // width shrinks by as many, so the text starts as the full one would.
+        // (Infinities and NaN print no decimals.)
+        const int64_t excess = d - kDecimalsLimit;
+        const int64_t magnitude = std::max<int64_t>((w < 0 ? -w : w) - excess, 0);
+        w = w < 0 ? -magnitude : magnitude;
+    }
+    d = std::min<int64_t>(d, kDecimalsLimit);
+    w = std::clamp<int64_t>(w, -kWidthLimit, kWidthLimit);
+    std::snprintf(g_fixedFormat, sizeof g_fixedFormat, "%%%d.%df", static_cast<int>(w), static_cast<int>(d));
 
     StringValue result;
     char* out = result.GetBuffer(256);

@@ -25,8 +25,10 @@ enum class ArchiveStatus {
 };
 
 // Finds the first entry named wanted (ignoring case) in an open archive.
-// Entries whose sizes or offsets reach outside the file, or whose names
-// could not serve as file names (NUL, '/', '\', "." and ".."), never match.
+// Entries whose names could not serve as file names (NUL, '/', '\', "."
+// and "..") are passed over. The first entry of the wanted name decides:
+// when its stored size is below 4 or its data reach outside the file, the
+// lookup fails (Failed), even if a later entry of that name is sound.
 ArchiveStatus FindArchiveEntry(FILE* archive, const char* wanted, ArchiveEntry& entry);
 
 // Reads the stored data of a found entry; false when it cannot be read whole.

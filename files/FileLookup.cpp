@@ -15,8 +15,9 @@ namespace {
 
 void LogBailOut() { std::printf("GetNoCaseName4Input - bailing out\n"); }
 
-// Steps 2 to 7 of the lookup: the directory of path is searched for an entry
-// equal to its last component ignoring case. With skipExact, an entry equal
+// The lookup's fallback: the directory of path is listed and searched for an
+// entry equal to its last component ignoring case, with the log lines of a
+// miss or a find. With skipExact, an entry equal
 // to it exactly is passed over (the writer treats the file as already gone).
 int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
     std::printf("fopen(\"%s\", \"rb\") failed.\n", path);
@@ -62,11 +63,13 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
     return 1;
 }
 
-// A write in progress: the temporary file and where it goes when complete.
+// A write in progress: the temporary file and where it goes when complete,
+// or the target itself when it is written in place.
 struct PendingWrite {
     int fd = -1;
     bool failed = false;
     bool abandoned = false;
+    bool inPlace = false;  // no temporary file: the target is rewritten as it stands
     char temporary[1100] = {};
     char target[PATH_MAX + 1] = {};
     char removeAfter[1024] = {};  // the exact-case file the new one replaces
@@ -85,6 +88,62 @@ void Unlink(PendingWrite* w) {
             return;
         }
     }
+}
+
+// The folder part of path ("." when there is none) into folder.
+void FolderOf(const char* path, char* folder, size_t size) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::snprintf(folder, size, ".");
+    } else {
+        int n = slash == path ? 1 : static_cast<int>(slash - path);
+        std::snprintf(folder, size, "%.*s", n, path);
+    }
+}
+
+// Makes a rename in folder last through a power cut.
+void SyncFolder(const char* folder) {
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The temporary files of the target "<folder>/<base>" are named
+// ".~<base>.XXXXXX" (the base cut to 200 bytes). A process that was killed
+// while it saved leaves one behind; the next write of the target removes it.
+constexpr int kTemporaryBaseLength = 200;
+constexpr int kTemporarySuffixLength = 6;
+
+// Whether name is the temporary file of a write this process has open.
+bool IsOpenTemporary(const char* name) {
+    for (PendingWrite* w = g_pendingWrites; w; w = w->next) {
+        const char* slash = std::strrchr(w->temporary, '/');
+        if (!w->inPlace && std::strcmp(slash ? slash + 1 : w->temporary, name) == 0) return true;
+    }
+    return false;
+}
+
+void RemoveStaleTemporaries(const char* folder, const char* base) {
+    char prefix[kTemporaryBaseLength + 4];
+    std::snprintf(prefix, sizeof prefix, ".~%.*s.", kTemporaryBaseLength, base);
+    const size_t prefixLength = std::strlen(prefix);
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix, prefixLength) != 0) continue;
+        const char* suffix = name + prefixLength;
+        if (std::strlen(suffix) != kTemporarySuffixLength ||
+            std::strspn(suffix, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
+                kTemporarySuffixLength)
+            continue;
+        struct stat st;
+        if (!IsOpenTemporary(name) && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir), name, 0);
+    }
+    closedir(dir);
 }
 
 ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
@@ -115,13 +174,21 @@ int PendingCloseCall(void* cookie) {
     int result = 0;
     if (!w->abandoned && !w->failed && fsync(w->fd) != 0 && errno != EINVAL) w->failed = true;
     if (close(w->fd) != 0) w->failed = true;
-    if (w->abandoned || w->failed) {
+    if (w->inPlace) {
+        // Nothing to put in place: what was written is the file.
+        if (w->failed) result = -1;
+    } else if (w->abandoned || w->failed) {
         unlink(w->temporary);
         if (w->failed) result = -1;
     } else if (rename(w->temporary, w->target) != 0) {
         unlink(w->temporary);
         result = -1;
-    } else if (w->removeAfter[0] != 0) {
+    } else {
+        char folder[PATH_MAX + 1];
+        FolderOf(w->target, folder, sizeof folder);
+        SyncFolder(folder);
+    }
+    if (result == 0 && !w->abandoned && w->removeAfter[0] != 0) {
         // A file of the exact name would otherwise hide the one just written
         // from later lookups. On a file system that ignores case both names
         // are one file, which stays.
@@ -135,8 +202,24 @@ int PendingCloseCall(void* cookie) {
     return result;
 }
 
-// A stream writing to a fresh temporary file beside target; null when none
-// can be made.
+// Opens an existing regular file for rewriting in place; -1 when it cannot
+// be opened or is no longer a regular file (a FIFO must not block the open).
+int OpenInPlace(const char* path) {
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A stream writing to a fresh temporary file beside target, or to target in
+// place when no file can be created in its folder; null when neither works.
+// A target that exists and is not a regular file (a device, a FIFO, a
+// folder), also through a link, is never written or replaced.
 FILE* OpenReplacement(const char* target, const char* removeAfter) {
     size_t length = std::strlen(target);
     if (length == 0 || target[length - 1] == '/' || length > kMaxLookupPathLength) return nullptr;
@@ -147,30 +230,43 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     } else {
         std::strcpy(w->target, target);
     }
+    const bool exists = stat(w->target, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        delete w;
+        return nullptr;
+    }
     const char* slash = std::strrchr(w->target, '/');
     int folderLength = slash ? static_cast<int>(slash - w->target + 1) : 0;
     const char* base = w->target + folderLength;
-    int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.200s.XXXXXX", folderLength,
-                          w->target, base);
+    char folder[PATH_MAX + 1];
+    FolderOf(w->target, folder, sizeof folder);
+    RemoveStaleTemporaries(folder, base);
+    int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.*s.XXXXXX", folderLength, w->target,
+                          kTemporaryBaseLength, base);
     if (n <= 0 || n >= static_cast<int>(sizeof w->temporary)) {
         delete w;
         return nullptr;
     }
     w->fd = mkstemp(w->temporary);
-    if (w->fd < 0) {
+    if (w->fd >= 0) {
+        // The permissions a new file made with fopen would get.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(w->fd, 0666 & ~mask);
+    } else if (exists && (w->fd = OpenInPlace(w->target)) >= 0) {
+        // No new file can be made in the folder, but the file itself is
+        // writable: it is rewritten where it stands.
+        w->inPlace = true;
+    } else {
         delete w;
         return nullptr;
     }
-    // The permissions a new file made with fopen would get.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(w->fd, 0666 & ~mask);
     if (removeAfter != nullptr) std::snprintf(w->removeAfter, sizeof w->removeAfter, "%s", removeAfter);
     cookie_io_functions_t calls = {nullptr, PendingWriteCall, PendingSeekCall, PendingCloseCall};
     FILE* stream = fopencookie(w, "wb", calls);
     if (stream == nullptr) {
         close(w->fd);
-        unlink(w->temporary);
+        if (!w->inPlace) unlink(w->temporary);
         delete w;
         return nullptr;
     }

@@ -15,10 +15,15 @@ int GetNoCaseName4Input(const char* path, char* result);
 
 // Opens path for writing anew ("wb"): a file whose name differs from path
 // only in case is rewritten instead of a second one being made. What is
-// written goes to a temporary file in the same folder, which fclose renames
-// over the target once every write went through; until then, and whenever a
-// write fails, the previous file stays as it was. Null when nothing can be
-// created, after the log lines.
+// written goes to a temporary file ".~NAME.XXXXXX" in the same folder, which
+// fclose renames over the target once every write went through (and then
+// makes the rename durable); until then, and whenever a write fails, the
+// previous file stays as it was. Temporary files of the target left by a
+// killed process are removed. A link is written through: what it points at
+// is replaced. When no file can be created in the folder, an existing file
+// is rewritten in place. A target that is not a regular file (a device, a
+// FIFO, a folder) is never written. Null when nothing can be written, after
+// the log lines.
 FILE* OpenForWriting(const char* path);
 
 // Makes a stream from OpenForWriting drop what was written: its fclose then

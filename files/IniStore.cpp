@@ -2,8 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/ExitWriteBack.h"
 #include "core/StaticOrder.h"
@@ -15,7 +17,7 @@ IniStore g_iniStore GP2X_STATIC_ORDER(kStaticOrderIniStore);
 
 namespace {
 
-constexpr int kLineLength = 1024;
+constexpr size_t kLineLength = 1024;  // the longest line the reader takes whole
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -37,6 +39,9 @@ StringValue Slice(const char* text, size_t n) {
 }
 
 void AppendPair(GrowList<IniPair>& pairs, const StringValue& key, const StringValue& value) {
+    // The room doubles before the append would fill it, so a section of
+    // many keys loads in linear time.
+    if (pairs.count + 1 >= pairs.capacity && pairs.count < INT32_MAX / 2) pairs.Reserve(pairs.count * 2 + 1);
     IniPair pair;
     pair.key = key;
     pair.value = value;
@@ -82,10 +87,10 @@ bool WriteText(FILE* f, const char* text, size_t n) {
     return n == 0 || std::fwrite(text, 1, n, f) == n;
 }
 
-// Writes a, b up to the first byte of cut, c and CR LF.
-bool WriteLine(FILE* f, const char* a, const char* b, const char* cut, const char* c) {
+// Writes a, the first n bytes of b, c and CR LF.
+bool WriteLine(FILE* f, const char* a, const char* b, size_t n, const char* c) {
     bool ok = WriteText(f, a, std::strlen(a));
-    ok = ok && WriteText(f, b, std::strcspn(b, cut));
+    ok = ok && WriteText(f, b, n);
     ok = ok && WriteText(f, c, std::strlen(c));
     return ok && WriteText(f, "\r\n", 2);
 }
@@ -108,15 +113,9 @@ IniSection& IniSection::operator=(IniSection&& other) noexcept {
     if (this == &other) return *this;
     name = other.name;
     other.name = "";
-    pairs.Free();
-    pairs.data = other.pairs.data;
-    pairs.count = other.pairs.count;
-    pairs.capacity = other.pairs.capacity;
+    pairs = std::move(other.pairs);
     pairs.step = other.pairs.step;
     pairs.minimum = other.pairs.minimum;
-    other.pairs.data = nullptr;
-    other.pairs.count = 0;
-    other.pairs.capacity = 0;
     return *this;
 }
 
@@ -149,36 +148,58 @@ void IniStore::Load(StringValue& name) {
         std::memcpy(path, name.CStr(), size_t{name.Length()} + 1);
         if (g_generalResolver->Resolve(path, path, sizeof path) == 1) name = path;
     }
-    sections.step = 16;
-    sections.minimum = 8;
     fileName = requested;
 
     FileChannel reader;
-    if (reader.OpenRead(name.CStr()) == 0) return;
+    if (reader.OpenRead(name.CStr()) == 0) {
+        sections.step = 16;
+        sections.minimum = 8;
+        return;
+    }
+    Read(reader.stream);
+    reader.Close();
+}
+
+void IniStore::Read(FILE* stream) {
+    sections.Free();
+    sections.step = 16;
+    sections.minimum = 8;
     PendingSection pending;
     char line[kLineLength + 1];
-    while (ReadChunkedLine(reader.stream, line, kLineLength, reader.position) >= 0)
-        ParseLine(*this, pending, line);
+    int64_t position = 0;
+    while (ReadChunkedLine(stream, line, static_cast<int>(kLineLength), position) >= 0) ParseLine(*this, pending, line);
     pending.FlushInto(*this);
-    reader.Close();
+}
+
+bool IniStore::Write(FILE* stream) const {
+    // Every line is written as the reader will read it back: one line of at
+    // most kLineLength bytes. Longer texts are cut to what the reader keeps,
+    // so nothing of a long value can come back as a line of its own.
+    bool ok = true;
+    for (int32_t i = 0; ok && i < sections.count; ++i) {
+        const IniSection& s = sections[i];
+        // A name of up to kLineLength - 1 bytes reads back whole: the "]" then
+        // ends up alone on a piece of its own, which the reader ignores.
+        const size_t nameLength = std::min(SingleLineLength(s.name.CStr()), size_t{kLineLength - 1});
+        ok = WriteLine(stream, "[", s.name.CStr(), nameLength, "]");
+        for (int32_t j = 0; ok && j < s.pairs.count; ++j) {
+            const IniPair& pair = s.pairs[j];
+            const size_t keyLength = std::min(SingleLineLength(pair.key.CStr()), size_t{kLineLength - 1});
+            const size_t valueLength =
+                std::min(std::strcspn(pair.value.CStr(), "\n"), kLineLength - 1 - keyLength);
+            ok = WriteText(stream, pair.key.CStr(), keyLength) &&
+                 WriteLine(stream, "=", pair.value.CStr(), valueLength, "");
+        }
+    }
+    return ok;
 }
 
 void IniStore::Save() {
     if (dirty == 0 || fileName.Length() == 0) return;
     FILE* f = OpenForWriting(fileName.CStr());
     if (f == nullptr) return;
-    bool ok = true;
-    for (int32_t i = 0; ok && i < sections.count; ++i) {
-        const IniSection& s = sections[i];
-        ok = WriteLine(f, "[", s.name.CStr(), "\r\n", "]");
-        for (int32_t j = 0; ok && j < s.pairs.count; ++j) {
-            const IniPair& pair = s.pairs[j];
-            size_t keyLength = SingleLineLength(pair.key.CStr());
-            ok = WriteText(f, pair.key.CStr(), keyLength) && WriteLine(f, "=", pair.value.CStr(), "\n", "");
-        }
-    }
     // A failed write keeps the previous file whole.
-    if (!ok) AbandonWriting(f);
+    if (!Write(f)) AbandonWriting(f);
     std::fclose(f);
 }
 

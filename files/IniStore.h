@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "core/GrowList.h"
 #include "core/StringValue.h"
@@ -41,8 +42,17 @@ public:
     // Writes the store back when it is dirty and has a file name. The old
     // file is replaced only by a complete new one. Dirty stays as it was.
     void Save();
-    // Frees all sections and pairs; dirty 0, file name empty.
+    // Frees all sections and pairs; dirty 0, file name empty. Nothing is
+    // written: a cleared store has nothing to write back at exit.
     void Clear();
+
+    // Replaces the sections with those read from stream (to its end); the
+    // file name and dirty flag stay. Load reads its file with this.
+    void Read(FILE* stream);
+    // Writes every section and pair to stream as Save does, each line cut to
+    // what Read takes back as that one line (1024 bytes; a header keeps a
+    // name of 1023). False when a write failed.
+    bool Write(FILE* stream) const;
 
     // The first section named name (ignoring case), or null.
     IniSection* FindSection(const char* name);

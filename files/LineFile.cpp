@@ -36,8 +36,10 @@ bool ReadSlot(FILE* f, char* slot) {
     return true;
 }
 
+// A text is kept up to its first LF: written back, an LF would start a new
+// line and move every later line of the file.
 void StoreLine(int index, const char* text) {
-    size_t n = std::strlen(text);
+    size_t n = std::strcspn(text, "\n");
     if (n > kLineFileSlot - 1) n = kLineFileSlot - 1;
     std::memcpy(g_lineFile.lines[index], text, n);
     g_lineFile.lines[index][n] = 0;
@@ -53,27 +55,43 @@ LineFile::LineFile() {
 
 LineFile::~LineFile() { Open(nullptr); }
 
+bool LineFile::Write(FILE* stream) const {
+    bool ok = true;
+    for (int i = 0; ok && i <= highest; ++i) {
+        size_t n = std::strlen(lines[i]);
+        ok = (n == 0 || std::fwrite(lines[i], 1, n, stream) == n) && std::fwrite("\r\n", 1, 2, stream) == 2;
+    }
+    return ok;
+}
+
 void LineFile::WriteBack() {
     if (name.empty() || dirty == 0) return;
     FILE* f = OpenForWriting(name.c_str());
     if (f == nullptr) return;
-    bool ok = true;
-    for (int i = 0; ok && i <= highest; ++i) {
-        size_t n = std::strlen(lines[i]);
-        ok = (n == 0 || std::fwrite(lines[i], 1, n, f) == n) && std::fwrite("\r\n", 1, 2, f) == 2;
-    }
+    const bool ok = Write(f);
     // A failed write keeps the previous file whole.
     if (!ok) AbandonWriting(f);
     if (std::fclose(f) == 0 && ok) dirty = 0;
 }
 
-double LineFile::Open(const char* newName) {
-    if (newName != nullptr && name == newName) return 0.0;
-    WriteBack();
+void LineFile::Clear() {
     std::memset(lines, 0, sizeof lines);
     dirty = 0;
     highest = 0;
     name.clear();
+}
+
+void LineFile::Load(const char* newName, FILE* stream) {
+    WriteBack();
+    Clear();
+    name = newName;
+    for (int i = 0; i < kLineFileLines && ReadSlot(stream, lines[i]); ++i) highest = i;
+}
+
+double LineFile::Open(const char* newName) {
+    if (newName != nullptr && name == newName) return 0.0;
+    WriteBack();
+    Clear();
     if (newName == nullptr) return 0.0;
     name = newName;
 
@@ -93,7 +111,7 @@ double LineFile::Open(const char* newName) {
         RecordRuntimeError(kErrorFile);
         return 3.0;
     }
-    for (int i = 0; i < kLineFileLines && ReadSlot(f, lines[i]); ++i) highest = i;
+    Load(newName, f);
     std::fclose(f);
     return 0.0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class StringValue;
@@ -27,14 +28,22 @@ public:
     double Open(const char* name);
     // Writes the table back when it changed; it stays selected.
     void WriteBack();
+    // Selects name with the lines read from stream (to its end or the 256th
+    // line) instead of from the file of that name; the table is written back
+    // first when it changed, as Open does.
+    void Load(const char* name, FILE* stream);
+    // Writes lines 0 to highest to stream, each followed by CR LF, as the
+    // write-back does. False when a write failed.
+    bool Write(FILE* stream) const;
+    // Empties the table and its name without writing anything back: nothing
+    // is then left for the exit-time write-back.
+    void Clear();
 
     std::string name;  // as last passed to a line command; empty when none
     char lines[kLineFileLines][kLineFileSlot];
     int32_t highest = 0;
     uint8_t dirty = 0;
 
-private:
-    void Load(const char* path);
 };
 
 extern LineFile g_lineFile;

@@ -41,6 +41,14 @@ void PathResolver::Reinitialise(const char* archive) {
 }
 
 int PathResolver::Resolve(const char* name, char* out, size_t outSize) {
+    // The temporary file of the last lookup, asked for again (a loader that
+    // hands on the name it was given): it stays and is the answer.
+    if (name != nullptr && temporaryPath[0] != 0 && std::strcmp(name, temporaryPath) == 0) {
+        if (FILE* f = std::fopen(temporaryPath, "rb")) {
+            std::fclose(f);
+            if (CopyOut(name, out, outSize)) return 1;
+        }
+    }
     DeleteTemporaryFile();
     if (name == nullptr || name[0] == 0) {
         if (outSize > 0) out[0] = 0;

@@ -2,8 +2,9 @@
 //
 // The plain file when the case-insensitive lookup finds it, else the entry
 // of the same file name in the DataArchive, unpacked into a temporary file.
-// Each resolver deletes its previous temporary file at its next lookup, so
-// one resolver serves music (which streams from its file) and one the rest.
+// Each resolver deletes its previous temporary file at its next lookup of
+// another name, so one resolver serves music (which streams from its file)
+// and one the rest; a lookup of the temporary file's own path keeps it.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,11 @@
 #include "gfx2d/BmpReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "gfx2d/ImageFileAccess.h"
 #include "gfx2d/ImageLimits.h"
@@ -18,6 +20,8 @@ constexpr int kPaletteEntries = 256;
 // none, and colour masks (the usual masks give the B, G, R layout read here).
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kColourMasks = 3;
+// Pixel rows are read in blocks of about this many bytes (at least a row).
+constexpr int64_t kReadChunkBytes = 64 * 1024;
 
 // A little-endian reader over a stream that keeps count of what it took.
 class BmpInput {
@@ -128,33 +132,50 @@ int ReadPalette(BmpInput& in, const BmpHeader& h, uint8_t (&palette)[kPaletteEnt
     return static_cast<int>(kept);
 }
 
-void DecodeRow(const uint8_t* row, int32_t width, int bits, const uint8_t* palette, int32_t key, uint8_t* out) {
-    for (int32_t x = 0; x < width; ++x, out += 4) {
-        uint8_t red, green, blue;
-        if (bits >= 24) {
-            const uint8_t* p = row + int64_t{x} * (bits / 8);
-            blue = p[0];
-            green = p[1];
-            red = p[2];
-        } else {
-            unsigned index;
-            if (bits == 1) {
-                index = row[x / 8] >> (7 - x % 8) & 1;
-            } else if (bits == 4) {
-                index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
-            } else {
-                index = row[x];
-            }
-            const uint8_t* entry = palette + index * 4;
-            blue = entry[0];
-            green = entry[1];
-            red = entry[2];
+// The B, G, R bytes of pixel x of a row: in the row itself at 24 and 32
+// bits a pixel, else in the palette entry that the pixel's index names.
+template <int kBits>
+const uint8_t* PixelBgr(const uint8_t* row, int32_t x, const uint8_t* palette) {
+    if constexpr (kBits >= 24) return row + int64_t{x} * (kBits / 8);
+    unsigned index;
+    if constexpr (kBits == 1) index = row[x / 8] >> (7 - x % 8) & 1;
+    else if constexpr (kBits == 4) index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
+    else index = row[x];
+    return palette + index * 4;
+}
+
+// Writes every byte of the row's pixels; pixels matching the key (unless
+// kNoKeyColour) become 0, 0, 0, 0.
+template <int kBits>
+void DecodeRowOf(const uint8_t* row, int32_t width, const uint8_t* palette, int32_t key, uint8_t* out) {
+    if (key == kNoKeyColour) {
+        for (int32_t x = 0; x < width; ++x, out += 4) {
+            const uint8_t* bgr = PixelBgr<kBits>(row, x, palette);
+            out[0] = bgr[2];
+            out[1] = bgr[1];
+            out[2] = bgr[0];
+            out[3] = 255;
         }
-        if (MatchesKeyColour(red, green, blue, key)) continue;  // stays 0, 0, 0, 0
-        out[0] = red;
-        out[1] = green;
-        out[2] = blue;
-        out[3] = 255;
+        return;
+    }
+    for (int32_t x = 0; x < width; ++x, out += 4) {
+        const uint8_t* bgr = PixelBgr<kBits>(row, x, palette);
+        const bool keyed = MatchesKeyColour(bgr[2], bgr[1], bgr[0], key);
+        out[0] = keyed ? 0 : bgr[2];
+        out[1] = keyed ? 0 : bgr[1];
+        out[2] = keyed ? 0 : bgr[0];
+        out[3] = keyed ? 0 : 255;
+    }
+}
+
+// Bit counts are checked before: 1, 4, 8, 24 or 32.
+void DecodeRow(const uint8_t* row, int32_t width, int bits, const uint8_t* palette, int32_t key, uint8_t* out) {
+    switch (bits) {
+        case 1: return DecodeRowOf<1>(row, width, palette, key, out);
+        case 4: return DecodeRowOf<4>(row, width, palette, key, out);
+        case 8: return DecodeRowOf<8>(row, width, palette, key, out);
+        case 24: return DecodeRowOf<24>(row, width, palette, key, out);
+        default: return DecodeRowOf<32>(row, width, palette, key, out);
     }
 }
 
@@ -188,16 +209,24 @@ bool ReadBmpFile(FILE* stream, int32_t key, RgbaImage& picture) {
     if (h.bitCount <= 8 && paletteEntries == 0) return false;  // indexed without colours
 
     const int64_t stride = (int64_t{h.bitCount} * h.width + 31) / 32 * 4;
-    const int64_t dataBytes = stride * height;
-    if (dataBytes > in.Remaining()) return false;
-    std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[static_cast<size_t>(dataBytes)]);
-    if (!rows || !in.Bytes(rows.get(), dataBytes)) return false;
-
-    if (!picture.Resize(h.width, height)) return false;
-    for (int32_t r = 0; r < height; ++r) {
-        const int32_t fileRow = topDown ? r : height - 1 - r;
-        DecodeRow(rows.get() + fileRow * stride, h.width, h.bitCount, palette, key, picture.Pixel(0, r));
+    if (stride * height > in.Remaining()) return false;
+    // The rows are read a few at a time into a small buffer and decoded
+    // straight into the new picture, which replaces the one in hand only
+    // once complete.
+    const int32_t chunkRows = static_cast<int32_t>(std::clamp<int64_t>(kReadChunkBytes / stride, 1, height));
+    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[static_cast<size_t>(stride * chunkRows)]);
+    RgbaImage decoded;
+    if (!chunk || !decoded.ResizeForWriting(h.width, height)) return false;
+    for (int32_t first = 0; first < height; first += chunkRows) {
+        const int32_t rows = std::min(chunkRows, height - first);
+        if (!in.Bytes(chunk.get(), stride * rows)) return false;
+        for (int32_t i = 0; i < rows; ++i) {
+            const int32_t fileRow = first + i;
+            const int32_t r = topDown ? fileRow : height - 1 - fileRow;
+            DecodeRow(chunk.get() + i * stride, h.width, h.bitCount, palette, key, decoded.Pixel(0, r));
+        }
     }
+    picture = std::move(decoded);
     return true;
 }
 

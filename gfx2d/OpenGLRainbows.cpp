@@ -202,6 +202,6 @@ void OpenGLRainbows::DrawBackground(int32_t b) {
 }
 
 void OpenGLRainbows::SetDrawSwitch(int32_t) {}
-void OpenGLRainbows::PrintText3D(const char*, float, float, float) {}
-void OpenGLRainbows::DrawSprite3D(int32_t, float, float, float) {}
+void OpenGLRainbows::PrintText3D(int32_t, const char*, float, float, float, float) {}
+void OpenGLRainbows::DrawSprite3D(int16_t, float, float, float, float) {}
 void OpenGLRainbows::AfterOpenVideoHook() {}

@@ -126,8 +126,8 @@ public:
 
     // Nothing on this platform.
     void SetDrawSwitch(int32_t on);
-    void PrintText3D(const char* text, float x, float y, float z);
-    void DrawSprite3D(int32_t n, float x, float y, float z);
+    void PrintText3D(int32_t font, const char* text, float x, float y, float z, float w);
+    void DrawSprite3D(int16_t n, float x, float y, float z, float size);
     void AfterOpenVideoHook();
 
     // Drawing (positions viewport-relative, colours 0xBBGGRR).

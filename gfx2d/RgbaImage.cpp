@@ -6,6 +6,12 @@
 #include "gfx2d/ImageLimits.h"
 
 bool RgbaImage::Resize(int32_t width, int32_t height) {
+    if (!ResizeForWriting(width, height)) return false;
+    std::memset(pixels_.get(), 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return true;
+}
+
+bool RgbaImage::ResizeForWriting(int32_t width, int32_t height) {
     if (!ImageSizeAllowed(width, height)) return false;
     int32_t bytes = width * height * 4;  // within the cap, so no overflow
     if (capacity_ < bytes) {
@@ -16,7 +22,6 @@ bool RgbaImage::Resize(int32_t width, int32_t height) {
     }
     width_ = width;
     height_ = height;
-    std::memset(pixels_.get(), 0, static_cast<size_t>(bytes));
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
     // size needed. False, with the picture unchanged, for sizes outside the
     // image-size cap or when no memory is left.
     bool Resize(int32_t width, int32_t height);
+    // Resize without the zeroing, for readers that write every byte of the
+    // width x height pixels themselves.
+    bool ResizeForWriting(int32_t width, int32_t height);
     // Empties the picture and frees its array.
     void Free();
 

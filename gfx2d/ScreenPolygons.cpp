@@ -9,20 +9,19 @@
 #include "gl/RenderContext.h"
 
 void OpenGLRainbows::BindSpriteTexture(int32_t n) {
-    if (n >= kSpriteSlotCount) return;
     g_polygonSprite = n;
-    if (n < 0) {
+    if (!IsSpriteSlot(n)) {
         // No texture; the key colour stays as it was.
         RenderContext::BindTexture(nullptr, 0, 0);
         return;
     }
     const Surface16& sprite = sprites[n];
+    // An empty slot binds no texture (its width and height are 0).
     RenderContext::BindTexture(sprite.pixels, sprite.width, sprite.height);
     RenderContext::SetColorKey(sprite.key, sprite.hasKey);
 }
 
 void OpenGLRainbows::StartPolygon(int32_t n) {
-    if (n >= kSpriteSlotCount) return;
     BindSpriteTexture(n);
     // The list keeps its storage between polygons; only a list that never
     // grew takes room now.

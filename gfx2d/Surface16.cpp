@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "gfx2d/Blitter.h"
@@ -15,6 +16,7 @@
 #include "gfx2d/ImageLimits.h"
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
+#include "gl/RenderContext.h"
 #include "platform/DeviceCatalogue.h"
 
 namespace {
@@ -48,6 +50,20 @@ int32_t ApproximateSine(float a) {
     return static_cast<int32_t>(s * 65536.0f);
 }
 
+// The columns X of [0, size) where lo <= column[X] < hi, for column terms
+// that rise (or fall) monotonically with X: one run, [first, end).
+std::pair<int64_t, int64_t> RunWithin(const std::vector<int64_t>& column, bool rising, int64_t lo, int64_t hi) {
+    const auto begin = column.begin(), end = column.end();
+    if (rising) {
+        const auto first = std::partition_point(begin, end, [lo](int64_t t) { return t < lo; });
+        const auto last = std::partition_point(first, end, [hi](int64_t t) { return t < hi; });
+        return {first - begin, last - begin};
+    }
+    const auto first = std::partition_point(begin, end, [hi](int64_t t) { return t >= hi; });
+    const auto last = std::partition_point(first, end, [lo](int64_t t) { return t >= lo; });
+    return {first - begin, last - begin};
+}
+
 // True when (u, v) lies on the image's pixels and differs from its key.
 inline bool OpaqueAt(const Surface16& image, int64_t u, int64_t v) {
     if (!image.pixels || u < 0 || v < 0 || u >= image.width || v >= image.height) return false;
@@ -67,6 +83,8 @@ int32_t RotoZoomCosine(float angle) {
 Surface16::~Surface16() { Free(); }
 
 void Surface16::Free() {
+    // A sprite bound as the GL texture is unbound with its pixels.
+    RenderContext::ForgetTexture(pixels);
     if (pixels) UpperFree(pixels);
     if (rowFlags) UpperFree(rowFlags);
     pixels = nullptr;
@@ -284,28 +302,33 @@ void Surface16::RotoZoom(float angle, Surface16& dest) const {
     const int64_t half = side >> 1;
     const int64_t cu = width / 2, cv = height / 2;
     // Each product is shifted on its own, so the column terms and the row
-    // terms can be computed once and added per pixel.
+    // terms can be computed once and added per pixel. Both column terms are
+    // monotonic in X, so on every row the pixels that fall inside the image
+    // form one run.
     std::vector<int64_t> columnU(static_cast<size_t>(side)), columnV(static_cast<size_t>(side));
+    std::vector<int64_t> columnOffset(static_cast<size_t>(side));
     for (int64_t X = 0; X < side; ++X) {
         const int64_t dx = X - half;
         columnU[X] = ((c * dx) >> 16) + cu;
         columnV[X] = ((s * dx) >> 16) + cv;
+        columnOffset[X] = columnV[X] * width + columnU[X];
     }
-    const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
     uint16_t* out = dest.pixels;
     for (int64_t Y = 0; Y < side; ++Y) {
         const int64_t dy = Y - half;
         const int64_t sdy = (s * dy) >> 16;
         const int64_t cdy = (c * dy) >> 16;
-        uint8_t flag = 0;
-        for (int64_t X = 0; X < side; ++X) {
-            const int64_t u = columnU[X] - sdy;
-            const int64_t v = columnV[X] + cdy;
-            uint16_t p = key;
-            if (static_cast<uint64_t>(u) < w && static_cast<uint64_t>(v) < h) p = pixels[v * width + u];
-            out[X] = p;
-            flag |= (p == key);
-        }
+        // Source pixel (u, v) = (columnU[X] - sdy, columnV[X] + cdy).
+        const auto [uFirst, uEnd] = RunWithin(columnU, c >= 0, sdy, width + sdy);
+        const auto [vFirst, vEnd] = RunWithin(columnV, s >= 0, -cdy, height - cdy);
+        const int64_t first = std::max(uFirst, vFirst);
+        const int64_t end = std::max(first, std::min(uEnd, vEnd));
+        std::fill(out, out + first, key);
+        std::fill(out + end, out + side, key);
+        uint8_t flag = first > 0 || end < side;
+        const int64_t rowOffset = cdy * width - sdy;
+        for (int64_t X = first; X < end; ++X) out[X] = pixels[rowOffset + columnOffset[X]];
+        if (!flag) flag = std::find(out, out + side, key) != out + side;
         out += side;
         dest.rowFlags[Y] = flag;
         if (flag) dest.hasKey = 1;

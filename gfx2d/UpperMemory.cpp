@@ -126,3 +126,14 @@ uint32_t UpperVirtToPhys(const void* p) {
 }
 
 uint8_t* GetUpperBase() { return g_upperBase; }
+
+int32_t UpperPagesInUse() {
+    if (!g_upperBase) return 0;
+    int32_t used = 0;
+    for (int32_t page = 0; page < kUpperPageCount;) {
+        const int32_t run = g_pageTable[page];
+        used += run;
+        page += run > 0 ? run : 1;
+    }
+    return used;
+}

@@ -35,3 +35,5 @@ int32_t GetUpperSize(const void* p);
 uint32_t UpperVirtToPhys(const void* p);
 // Where the bank is mapped; null while the allocator is down.
 uint8_t* GetUpperBase();
+// Pages held by runs, the fixed ones included; 0 while the allocator is down.
+int32_t UpperPagesInUse();

@@ -1,5 +1,7 @@
 #include "gl/GeometryPipeline.h"
 
+#include <algorithm>
+
 #include "gl/DrawList.h"
 #include "gl/FixedMatrix.h"
 #include "gl/FixedPoint.h"
@@ -79,29 +81,29 @@ void TransformOne(const ListVertex& s, PipelineVertex& v) {
 
 template <bool Texture, bool Colour, bool Light>
 void GeometryPipeline::TransformVerticesOf(int32_t count, const int32_t* indexList) {
-    struct CacheEntry {
-        int32_t tag;
-        int32_t slot;
-    };
-    CacheEntry cache[16];
-    for (CacheEntry& entry : cache) entry = {-1, 0};
+    // 16 entries {tag, slot} by the low four bits of the index; a tag of -1
+    // is empty.
+    int32_t tags[16];
+    int32_t slots[16];
+    std::fill_n(tags, 16, -1);
     int32_t made = 0;
     BeginVertices();
     const AttributeArray& source = attributeArrays[0];
     for (int32_t i = 0; i < count; ++i) {
         const int32_t e = indexList[i];
-        CacheEntry& entry = cache[e & 15];
-        if (entry.tag != e) {
+        const int32_t entry = e & 15;
+        if (tags[entry] != e) {
             PipelineVertex* v = NewVertex();
             if (v == nullptr) continue;  // the batch is full: the index is dropped
             const auto* vertex = reinterpret_cast<const ListVertex*>(static_cast<const char*>(source.pointer) +
                                                                      int64_t{e} * source.stride);
             TransformOne<Texture, Colour, Light>(*vertex, *v);
-            entry = {e, made};
+            tags[entry] = e;
+            slots[entry] = made;
             ++made;
         }
-        if (AddIndex(entry.slot) == 1) {
-            for (CacheEntry& each : cache) each.tag = -1;
+        if (AddIndex(slots[entry]) == 1) {
+            std::fill_n(tags, 16, -1);
             made = 0;
         }
     }
@@ -188,7 +190,9 @@ void GeometryPipeline::Flush() {
 }
 
 void GeometryPipeline::ProjectVertices() {
-    bool done[kBatchCapacity] = {};
+    // Cleared only as far as the batch reaches.
+    bool done[kBatchCapacity];
+    std::fill_n(done, vertexCount, false);
     for (int32_t i = 0; i < indexCount; ++i) {
         const int32_t k = indices[i];
         if (k < 0 || k >= vertexCount || done[k]) continue;
@@ -199,7 +203,11 @@ void GeometryPipeline::ProjectVertices() {
         const int32_t z = FixedMul(v.z, g);
         v.x = WrapShiftRight(WrapAdd(viewportCentreX, WrapMul(x, viewportHalfWidth)), 12);
         v.y = WrapShiftRight(WrapAdd(viewportCentreY, WrapMul(WrapNeg(y), viewportHalfHeight)), 12);
-        v.z = WrapAdd(depthCentre, FixedMul(z, depthHalfRange));
+        // Rounding puts vertices on the near or far plane a little beyond
+        // it: their depth is held at the end of the range instead of
+        // wrapping to the other.
+        const int64_t depth = depthCentre + ((int64_t{z} * depthHalfRange) >> 16);
+        v.z = static_cast<int32_t>(std::clamp<int64_t>(depth, 0, kFarthestDepth));
         done[k] = true;
     }
 }
@@ -208,6 +216,13 @@ namespace {
 
 bool Live(int32_t index, int32_t vertexCount) {
     return index >= 0 && index < vertexCount;
+}
+
+// The reciprocal of w that the projection and the span path take is valid
+// only from 8 (1/8192) on: a primitive with a vertex nearer to w = 0 (which
+// clipping can leave only inside a tiny volume about the eye) is dropped.
+bool ProjectsExactly(const PipelineVertex& v) {
+    return v.w >= GeometryPipeline::kMinimumW;
 }
 
 }  // namespace
@@ -222,6 +237,7 @@ void GeometryPipeline::FlushTriangles() {
         const PipelineVertex& a = vertices[ia];
         const PipelineVertex& b = vertices[ib];
         const PipelineVertex& c = vertices[ic];
+        if (!ProjectsExactly(a) || !ProjectsExactly(b) || !ProjectsExactly(c)) continue;
         const int32_t orientation = WrapSub(WrapMul(WrapSub(c.y, b.y), WrapSub(a.x, b.x)),
                                             WrapMul(WrapSub(a.y, b.y), WrapSub(c.x, b.x)));
         if (orientation >= 1) {
@@ -241,6 +257,7 @@ void GeometryPipeline::FlushLines() {
         const int32_t ia = indices[i], ib = indices[i + 1];
         if (ia < 0) continue;
         if (!Live(ia, vertexCount) || !Live(ib, vertexCount)) continue;
+        if (!ProjectsExactly(vertices[ia]) || !ProjectsExactly(vertices[ib])) continue;
         rasterizer->DrawLine(&vertices[ia], &vertices[ib]);
     }
     vertexCount = 0;
@@ -252,7 +269,7 @@ void GeometryPipeline::FlushPoints() {
     ProjectVertices();
     for (int32_t i = 0; i < indexCount; ++i) {
         const int32_t k = indices[i];
-        if (!Live(k, vertexCount)) continue;
+        if (!Live(k, vertexCount) || !ProjectsExactly(vertices[k])) continue;
         rasterizer->DrawPoint(&vertices[k]);
     }
     vertexCount = 0;

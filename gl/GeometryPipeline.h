@@ -20,6 +20,11 @@ class IRasterizer;
 class GeometryPipeline {
 public:
     static constexpr int kBatchCapacity = 480;
+    // Projected depth runs from 0 (near plane) to this (far plane).
+    static constexpr int32_t kFarthestDepth = 2 * 0x1FFFFFFF;
+    // Primitives with a vertex of a smaller clip-space w (16.16) are dropped
+    // after clipping.
+    static constexpr int32_t kMinimumW = 8;
 
     // An installed vertex stage: called with a count and that many indices.
     using VertexStage = void (GeometryPipeline::*)(int32_t count, const int32_t* indices);
@@ -130,5 +135,5 @@ void TransformVertex_L(const ListVertex* const* source, PipelineVertex* out);
 void TransformVertex_Plain(const ListVertex* const* source, PipelineVertex* out);
 
 // Clip-space outcode: bit 1 w - x < 0, 2 w + x < 0, 4 w - y < 0, 8 w + y < 0,
-// 16 w - z < 0, 32 w + z < 0 (32-bit wrapping sums).
+// 16 w - z < 0, 32 w + z < 0 (sums in 64 bits).
 int32_t ClipOutcode(const PipelineVertex& v);

@@ -11,7 +11,9 @@
 
 namespace swr {
 
-enum class VertexFormat { TCL, TC, TL, T, CL, C, L, Plain };
+// The vertex formats, named by what the vertices carry besides their
+// position: T texture coordinates, C a colour, L a light level.
+enum class VertexFormat : int32_t { TCL, TC, TL, T, CL, C, L, Plain };
 
 constexpr bool FormatHasTexture(VertexFormat f) {
     return f == VertexFormat::TCL || f == VertexFormat::TC || f == VertexFormat::TL || f == VertexFormat::T;
@@ -27,6 +29,31 @@ constexpr int FormatVaryingCount(VertexFormat f) {
     return (FormatHasTexture(f) ? 2 : 0) + (FormatHasColor(f) ? 3 : 0) + (FormatHasLight(f) ? 1 : 0);
 }
 
+// What the pixel rules read of the RenderContext, copied once per primitive
+// or span: the texture and key must not change while a shader runs, and a
+// local copy lets the pixel loops keep them in registers (a colour store
+// could otherwise alias the key).
+struct ShadeTarget {
+    explicit ShadeTarget(const RenderContext& rc)
+        : color(rc.colorBuffer),
+          depth(rc.depthBuffer),
+          texture(rc.texture),
+          textureWidth(static_cast<uint32_t>(rc.textureWidth)),
+          lastColumn(static_cast<uint32_t>(rc.textureWidth) - 1),
+          lastRow(static_cast<uint32_t>(rc.textureHeight) - 1),
+          key(rc.keyColor),
+          keyEnabled(rc.keyEnabled != 0) {}
+
+    uint16_t* color;
+    uint16_t* depth;
+    const uint16_t* texture;
+    uint32_t textureWidth;
+    uint32_t lastColumn;  // width - 1
+    uint32_t lastRow;     // height - 1
+    uint16_t key;
+    bool keyEnabled;
+};
+
 // Stored depth below z >> 16 rejects the pixel; otherwise the depth is
 // written at once (equal depths pass).
 inline bool PassDepth(uint16_t* depth, uint32_t z) {
@@ -38,12 +65,10 @@ inline bool PassDepth(uint16_t* depth, uint32_t z) {
 
 // The texel for u, v: only their fractions count; v = 0 is the last row in
 // memory.
-inline uint16_t FetchTexel(const RenderContext& rc, int32_t u, int32_t v) {
-    const uint32_t w = static_cast<uint32_t>(rc.textureWidth);
-    const uint32_t h = static_cast<uint32_t>(rc.textureHeight);
-    const uint32_t column = ((w - 1) * (static_cast<uint32_t>(u) & 0xFFFF)) >> 16;
-    const uint32_t row = (h - 1) - (((h - 1) * (static_cast<uint32_t>(v) & 0xFFFF)) >> 16);
-    return rc.texture[row * w + column];
+inline uint16_t FetchTexel(const ShadeTarget& t, int32_t u, int32_t v) {
+    const uint32_t column = (t.lastColumn * (static_cast<uint32_t>(u) & 0xFFFF)) >> 16;
+    const uint32_t row = t.lastRow - ((t.lastRow * (static_cast<uint32_t>(v) & 0xFFFF)) >> 16);
+    return t.texture[row * t.textureWidth + column];
 }
 
 // Light intensity: the integer part clamped to 0..255.
@@ -58,11 +83,11 @@ inline uint16_t PackRgb(uint32_t r, uint32_t g, uint32_t b) {
 // Writes pixel `index` of the colour (and, for Z, depth) buffer from the
 // format's varyings `v` at that pixel and depth value z.
 template <VertexFormat F, bool kDepth>
-inline void ShadePixel(const RenderContext& rc, int32_t index, uint32_t z, const int32_t* v) {
+inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, const int32_t* v) {
     if constexpr (kDepth) {
-        if (!PassDepth(rc.depthBuffer + index, z)) return;
+        if (!PassDepth(target.depth + index, z)) return;
     }
-    uint16_t* out = rc.colorBuffer + index;
+    uint16_t* out = target.color + index;
     if constexpr (F == VertexFormat::Plain) {
         *out = 0xFFFF;
         return;
@@ -82,8 +107,8 @@ inline void ShadePixel(const RenderContext& rc, int32_t index, uint32_t z, const
         }
         return;
     } else {
-        const uint16_t t = FetchTexel(rc, v[0], v[1]);
-        if (t == rc.keyColor && rc.keyEnabled != 0) return;
+        const uint16_t t = FetchTexel(target, v[0], v[1]);
+        if (t == target.key && target.keyEnabled) return;
         if constexpr (F == VertexFormat::T || F == VertexFormat::TL) {
             *out = t;
         } else {

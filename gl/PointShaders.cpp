@@ -14,7 +14,7 @@ void DrawPointPixel(const RasterizerTemplateShaderBase& r, const PipelineVertex*
     if (x < r.clipX0 || x >= r.clipX1 || y < r.clipY0 || y >= r.clipY1) return;
     if (((y + r.rowOffset) & r.rowMask) != 0) return;
     const RenderContext& rc = g_renderContext;
-    ShadePixel<F, kDepth>(rc, y * rc.pitch + x, static_cast<uint32_t>(p->z), p->varyings);
+    ShadePixel<F, kDepth>(ShadeTarget(rc), y * rc.pitch + x, static_cast<uint32_t>(p->z), p->varyings);
 }
 
 }  // namespace

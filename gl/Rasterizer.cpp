@@ -40,19 +40,19 @@ void RasterizerSubdivAffine::DrawTriangle(const PipelineVertex* p0, const Pipeli
     if (triangleShader != nullptr) (this->*triangleShader)(p0, p1, p2);
 }
 
-#define SWR_DEFINE_LINE_POINT_INSTALL(F, D)                                   \
-    void RasterizerTemplateShaderBase::SetLineAndPointShaders_##F##_##D() {   \
-        lineShader = nullptr;                                                 \
-        pointShader = &RasterizerTemplateShaderBase::DrawPoint_##F##_##D;     \
-        varyingCount = FormatVaryingCount(SWR_FORMAT(F));                     \
+#define SWR_DEFINE_LINE_POINT_INSTALL(F, D)                                 \
+    void RasterizerTemplateShaderBase::SetLineAndPointShaders_##F##_##D() { \
+        lineShader = &RasterizerTemplateShaderBase::DrawLine_##F##_##D;     \
+        pointShader = &RasterizerTemplateShaderBase::DrawPoint_##F##_##D;   \
+        varyingCount = FormatVaryingCount(SWR_FORMAT(F));                   \
     }
 SWR_FOR_EACH_VARIANT(SWR_DEFINE_LINE_POINT_INSTALL)
 #undef SWR_DEFINE_LINE_POINT_INSTALL
 
-#define SWR_DEFINE_SHADER_INSTALL(F, D)                \
-    void RasterizerSubdivAffine::SetShaders_##F##_##D() { \
-        triangleShader = nullptr;                      \
-        SetLineAndPointShaders_##F##_##D();            \
+#define SWR_DEFINE_SHADER_INSTALL(F, D)                                   \
+    void RasterizerSubdivAffine::SetShaders_##F##_##D() {                 \
+        triangleShader = &RasterizerSubdivAffine::DrawTriangle_##F##_##D; \
+        SetLineAndPointShaders_##F##_##D();                               \
     }
 SWR_FOR_EACH_VARIANT(SWR_DEFINE_SHADER_INSTALL)
 #undef SWR_DEFINE_SHADER_INSTALL

@@ -6,8 +6,9 @@
 // Sixteen variants: the vertex formats TCL, TC, TL, T, CL, C, L and Plain
 // (T texture coordinates, C vertex colour, L light), each with depth mode Z
 // (test and write) or NoZ. Every kind of shader exists once per variant.
-// The triangle and line shaders of the variants are installed through the
-// shader slots below; while a slot is empty its draw call draws nothing.
+// The shaders of the installed variant sit in the shader slots below; while
+// a slot is empty its draw call draws nothing. The triangle and line shaders
+// are in gl/variants/, the point shaders and span fillers beside this file.
 #pragma once
 
 #include <cstdint>
@@ -35,33 +36,40 @@
 
 namespace swr {
 
-// The per-column steps of a triangle, read by the span fillers: q (the
-// 16.16 reciprocal of w), the depth value, and each varying times q in the
-// format's order (u, v, r, g, b, light; those present).
-struct SpanGradients {
-    int32_t dq = 0;
-    int32_t dz = 0;
-    int32_t dp[6] = {};
-};
+// Value slots of a triangle's edges: the 16.16 reciprocal of w (span path,
+// formats with varyings), the depth value (Z variants), then the varyings in
+// the format's order (u, v, r, g, b, light; those present). On the span path
+// the varyings are multiplied by the reciprocal of w; on the inline path
+// slot 0 is unused and the varyings are taken as they are.
+constexpr int kSlotReciprocalW = 0;
+constexpr int kSlotDepth = 1;
+constexpr int kSlotFirstVarying = 2;
+constexpr int kEdgeSlots = kSlotFirstVarying + 6;
 
-// The scan state of one triangle edge at the current row. On the left edge
-// x is the first column of the span and q, z and the varyings times q hold
-// their values at that column; on the right edge only x (the first column
-// after the span) is read by the span fillers.
+// The state of one triangle edge while the rows are walked. x is the first
+// column whose sample point lies on or right of the edge in row y; it moves
+// by xStep whole columns a row plus one more each time the error, which
+// grows by remainderStep, reaches the denominator (16 x the edge's height
+// in 28.4 units). The denominator, remainder and error are 64-bit so that
+// edges of any 32-bit height step exactly.
+//
+// On the left edge of the walk, values hold every slot's value at (x, y) and
+// gain their row steps each row (and one x gradient more when x moves one
+// column further). gradients points at the triangle's gradient table: the
+// x gradients of the slots, followed by their y gradients. The span fillers
+// read x, y, the values and the x gradients of the left edge and only x of
+// the right edge.
 struct EdgeStepper {
     int32_t x = 0;
-    int32_t y = 0;
-    int32_t q = 0;
-    uint32_t z = 0;
-    int32_t p[6] = {};
-    const SpanGradients* gradients = nullptr;
-    // Row stepping of the triangle shaders: the per-row quotient and
-    // remainder of x, the running error, its divisor and the rows left.
     int32_t xStep = 0;
-    int32_t errorStep = 0;
-    int32_t error = 0;
-    int32_t errorDivisor = 0;
+    int64_t remainderStep = 0;
+    int64_t denominator = 1;
+    int64_t error = 0;
+    int32_t y = 0;
     int32_t rowsLeft = 0;
+    int32_t values[kEdgeSlots] = {};
+    int32_t rowSteps[kEdgeSlots] = {};
+    const int32_t* gradients = nullptr;
 };
 
 class IRasterizer {
@@ -98,9 +106,15 @@ public:
     SWR_FOR_EACH_VARIANT(SWR_DECLARE_POINT_SHADER)
 #undef SWR_DECLARE_POINT_SHADER
 
-    // Install a variant's line and point shaders and its varying count. The
-    // line shaders are built apart; until a variant has one its line slot is
-    // left empty.
+    // The line shaders: a walk along the major axis from the first end's
+    // pixel (not drawn) to the second end's, with the same pixel tests as
+    // the points and the variant's pixel rules.
+#define SWR_DECLARE_LINE_SHADER(F, D) \
+    void DrawLine_##F##_##D(const PipelineVertex* a, const PipelineVertex* b);
+    SWR_FOR_EACH_VARIANT(SWR_DECLARE_LINE_SHADER)
+#undef SWR_DECLARE_LINE_SHADER
+
+    // Install a variant's line and point shaders and its varying count.
 #define SWR_DECLARE_LINE_POINT_INSTALL(F, D) void SetLineAndPointShaders_##F##_##D();
     SWR_FOR_EACH_VARIANT(SWR_DECLARE_LINE_POINT_INSTALL)
 #undef SWR_DECLARE_LINE_POINT_INSTALL
@@ -126,6 +140,15 @@ public:
 
     void DrawTriangle(const PipelineVertex* p0, const PipelineVertex* p1, const PipelineVertex* p2) override;
 
+    // The triangle shaders: triangles of positive signed area (counter-
+    // clockwise on the screen, y down) with 28.4 positions, drawn row by row
+    // through the inline affine path, or through the span fillers while the
+    // span path is on.
+#define SWR_DECLARE_TRIANGLE_SHADER(F, D) \
+    void DrawTriangle_##F##_##D(const PipelineVertex* p0, const PipelineVertex* p1, const PipelineVertex* p2);
+    SWR_FOR_EACH_VARIANT(SWR_DECLARE_TRIANGLE_SHADER)
+#undef SWR_DECLARE_TRIANGLE_SHADER
+
     // The span fillers: one row of a triangle from the left edge's column x
     // up to (not including) the right edge's x, clipped to [clipX0, clipX1),
     // with perspective-correct varyings recomputed every 16 pixels.
@@ -134,9 +157,8 @@ public:
     SWR_FOR_EACH_VARIANT(SWR_DECLARE_SPAN_FILLER)
 #undef SWR_DECLARE_SPAN_FILLER
 
-    // Install a variant's shaders and its varying count. The triangle and
-    // line shaders are built apart; until a variant has them their slots are
-    // left empty, so triangles and lines of that variant draw nothing.
+    // Install a variant's triangle, line and point shaders and its varying
+    // count.
 #define SWR_DECLARE_SHADER_INSTALL(F, D) void SetShaders_##F##_##D();
     SWR_FOR_EACH_VARIANT(SWR_DECLARE_SHADER_INSTALL)
 #undef SWR_DECLARE_SHADER_INSTALL

@@ -1,18 +1,31 @@
 #include "gl/RasterizerVariants.h"
 
-// The triangle and line shaders are entered here once they are built; until
-// then their slots stay null and triangles and lines draw nothing.
-#define SWR_VARIANT_ENTRY(F, D, N)                                                                    \
-    {#F "_" #D, &GeometryPipeline::TransformVertices_##F, N, nullptr, nullptr,                        \
-     &swr::RasterizerTemplateShaderBase::DrawPoint_##F##_##D}
+#include "gl/VariantTraits.h"
+
+namespace {
+
+// The list's order is the table's: entry i must be the variant whose index
+// is i.
+constexpr bool ListFollowsVariantIndex() {
+    int32_t i = 0;
+    bool ordered = true;
+#define SWR_CHECK_VARIANT_ORDER(F, D) ordered = ordered && VariantIndex(SWR_FORMAT(F), SWR_DEPTH(D)) == i++;
+    SWR_FOR_EACH_VARIANT(SWR_CHECK_VARIANT_ORDER)
+#undef SWR_CHECK_VARIANT_ORDER
+    return ordered && i == 16;
+}
+static_assert(ListFollowsVariantIndex(), "SWR_FOR_EACH_VARIANT must list the variants in index order");
+
+}  // namespace
 
 RasterizerVariant g_rasterizerVariants[16] = {
-    SWR_VARIANT_ENTRY(TCL, Z, 6),  SWR_VARIANT_ENTRY(TCL, NoZ, 6),  SWR_VARIANT_ENTRY(TC, Z, 5),
-    SWR_VARIANT_ENTRY(TC, NoZ, 5), SWR_VARIANT_ENTRY(TL, Z, 3),     SWR_VARIANT_ENTRY(TL, NoZ, 3),
-    SWR_VARIANT_ENTRY(T, Z, 2),    SWR_VARIANT_ENTRY(T, NoZ, 2),    SWR_VARIANT_ENTRY(CL, Z, 4),
-    SWR_VARIANT_ENTRY(CL, NoZ, 4), SWR_VARIANT_ENTRY(C, Z, 3),      SWR_VARIANT_ENTRY(C, NoZ, 3),
-    SWR_VARIANT_ENTRY(L, Z, 1),    SWR_VARIANT_ENTRY(L, NoZ, 1),    SWR_VARIANT_ENTRY(Plain, Z, 0),
-    SWR_VARIANT_ENTRY(Plain, NoZ, 0),
-};
-
+#define SWR_VARIANT_ENTRY(F, D)                              \
+    {#F "_" #D,                                              \
+     &GeometryPipeline::TransformVertices_##F,               \
+     swr::FormatVaryingCount(SWR_FORMAT(F)),                 \
+     &swr::RasterizerSubdivAffine::DrawTriangle_##F##_##D,   \
+     &swr::RasterizerTemplateShaderBase::DrawLine_##F##_##D, \
+     &swr::RasterizerTemplateShaderBase::DrawPoint_##F##_##D},
+    SWR_FOR_EACH_VARIANT(SWR_VARIANT_ENTRY)
 #undef SWR_VARIANT_ENTRY
+};

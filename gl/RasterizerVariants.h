@@ -3,19 +3,14 @@
 // C colour, L light; Plain for none), each with depth test and write (Z) or
 // without (NoZ). A list draw installs one variant: the pipeline's vertex
 // stage, the rasterizer's varying count and its triangle, line and point
-// shaders.
-//
-// The shader members of a variant stay null until the shader routines of
-// that variant are built and entered here; the rasterizer draws nothing
-// through a null shader.
+// shaders. The table is built from SWR_FOR_EACH_VARIANT.
 #pragma once
 
 #include <cstdint>
 
 #include "gl/GeometryPipeline.h"
+#include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
-
-enum class VertexFormat : int32_t { TCL, TC, TL, T, CL, C, L, Plain };
 
 struct RasterizerVariant {
     const char* name;  // "TCL_Z", "T_NoZ", ...
@@ -29,7 +24,8 @@ struct RasterizerVariant {
 // Index format * 2 + 0 for Z, + 1 for NoZ.
 extern RasterizerVariant g_rasterizerVariants[16];
 
-constexpr VertexFormat FormatOf(bool texture, bool colour, bool light) {
+constexpr swr::VertexFormat FormatOf(bool texture, bool colour, bool light) {
+    using swr::VertexFormat;
     if (texture) {
         if (colour) return light ? VertexFormat::TCL : VertexFormat::TC;
         return light ? VertexFormat::TL : VertexFormat::T;
@@ -38,6 +34,6 @@ constexpr VertexFormat FormatOf(bool texture, bool colour, bool light) {
     return light ? VertexFormat::L : VertexFormat::Plain;
 }
 
-constexpr int32_t VariantIndex(VertexFormat format, bool depthTest) {
+constexpr int32_t VariantIndex(swr::VertexFormat format, bool depthTest) {
     return static_cast<int32_t>(format) * 2 + (depthTest ? 0 : 1);
 }

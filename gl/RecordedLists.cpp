@@ -1,6 +1,8 @@
 // The list table of the RenderContext and the vertex-array draw that fills
 // the lists or draws at once.
+#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "gl/DrawList.h"
 #include "gl/FixedPoint.h"
@@ -56,7 +58,7 @@ int32_t RenderContext::GenerateLists(int32_t n) {
     if (newCount >= table.capacity) {
         const int32_t capacity = TableCapacityFor(newCount);
         DrawList* fresh = new DrawList[static_cast<size_t>(capacity)];
-        for (int32_t i = 0; i < oldCount; ++i) CopyDrawList(fresh[i], table.data[i]);
+        for (int32_t i = 0; i < oldCount; ++i) fresh[i] = std::move(table.data[i]);
         delete[] table.data;
         table.data = fresh;
         table.capacity = capacity;
@@ -68,7 +70,9 @@ int32_t RenderContext::GenerateLists(int32_t n) {
 int32_t RenderContext::BeginList(int32_t k) {
     RenderContext& rc = g_renderContext;
     if (k < 0 || k >= rc.lists.count) {
-        rc.recordingList = -1;
+        // Recording goes on into nothing: the arrays of this list are
+        // neither drawn nor kept.
+        rc.recordingList = kDiscardRecording;
         return k;
     }
     DrawList& list = rc.lists.data[k];
@@ -84,10 +88,9 @@ void RenderContext::EndList() {
 
 void RenderContext::CallLists(int32_t first, int32_t count) {
     RenderContext& rc = g_renderContext;
-    for (int64_t k = first; k < int64_t{first} + count; ++k) {
-        if (k < 0 || k >= rc.lists.count) continue;
-        DrawList::Draw(rc.lists.data[k]);
-    }
+    const int64_t begin = std::max<int64_t>(first, 0);
+    const int64_t end = std::min<int64_t>(int64_t{first} + count, rc.lists.count);
+    for (int64_t k = begin; k < end; ++k) DrawList::Draw(rc.lists.data[k]);
 }
 
 void RenderContext::DrawArrays(int32_t mode, int32_t count, const float* data, int32_t hasZ, int32_t hasNormal,
@@ -135,6 +138,7 @@ void RenderContext::DrawArrays(int32_t mode, int32_t count, const float* data, i
         }
     }
 
+    if (rc.recordingList == kDiscardRecording) return;
     if (rc.recordingList < 0 || rc.recordingList >= rc.lists.count) {
         DrawList::Draw(list);
     } else {

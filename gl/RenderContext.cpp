@@ -58,9 +58,14 @@ void RenderContext::SetColorKey(uint16_t key, uint8_t enable) {
 }
 
 void RenderContext::BindTexture(const uint16_t* texels, int32_t width, int32_t height) {
+    if (width < 1 || height < 1) texels = nullptr;
     g_renderContext.texture = texels;
     g_renderContext.textureWidth = width;
     g_renderContext.textureHeight = height;
+}
+
+void RenderContext::ForgetTexture(const uint16_t* texels) {
+    if (texels != nullptr && g_renderContext.texture == texels) BindTexture(nullptr, 0, 0);
 }
 
 void RenderContext::SetDepthTest(int32_t flag) {

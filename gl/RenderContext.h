@@ -41,8 +41,11 @@ public:
     static void SetRenderTarget(uint16_t* color, uint16_t* depth);
 
     static void SetColorKey(uint16_t key, uint8_t enable);
-    // A null pointer means no texture.
+    // A null pointer, or a width or height below 1, means no texture.
     static void BindTexture(const uint16_t* texels, int32_t width, int32_t height);
+    // Unbinds the texture when texels (pixels about to be freed) is the
+    // bound one.
+    static void ForgetTexture(const uint16_t* texels);
     static void SetDepthTest(int32_t flag);
     // 0x404 culls front faces (pipeline cull mode 2), 0x405 back faces (cull
     // mode 1), any other code nothing (cull mode 0).
@@ -72,12 +75,12 @@ public:
     // Appends n empty lists to the list table; the index of the first.
     // A negative n adds nothing.
     static int32_t GenerateLists(int32_t n);
-    // Empties list k and records into it until EndList. An index outside the
-    // table records nothing (no list is being recorded afterwards).
+    // Empties list k and records into it until EndList. After an index
+    // outside the table the arrays up to EndList are neither drawn nor kept.
     static int32_t BeginList(int32_t k);
     static void EndList();
-    // Draws lists first .. first + count - 1; indices outside the table are
-    // skipped.
+    // Draws lists first .. first + count - 1; the part of the range outside
+    // the table is skipped.
     static void CallLists(int32_t first, int32_t count);
     // Builds the immediate list from a float vertex array (mode 4 triangles,
     // 5 strip, 6 fan) and draws it, or, while a list is being recorded,
@@ -100,7 +103,10 @@ public:
     int32_t lightingEnabled = 0;
     int32_t depthTestEnabled = 0;
     int32_t stackIndex = 0;
-    int32_t recordingList = 0;  // -1 when none (after Reset)
+    // The list being recorded: -1 when none (after Reset), kDiscardRecording
+    // after BeginList with an index outside the table.
+    int32_t recordingList = 0;
+    static constexpr int32_t kDiscardRecording = -2;
     GrowList<DrawList> lists;
     const uint16_t* texture = nullptr;
     uint16_t keyColor = 0;

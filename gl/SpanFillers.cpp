@@ -1,6 +1,6 @@
 // The span fillers of the sixteen variants: one triangle row with
 // perspective-correct varyings, recomputed through the reciprocal of the
-// interpolated q at both ends of every run of 16 pixels and stepped
+// interpolated 1/w at both ends of every run of 16 pixels and stepped
 // linearly between them. Depth is linear in screen space.
 #include <algorithm>
 
@@ -9,109 +9,119 @@
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
 #include "gl/VariantTraits.h"
+#include "gl/WrappingMath.h"
 
 namespace swr {
 
 namespace {
 
-// 32-bit two's-complement arithmetic, wrapping as the values do.
-constexpr int32_t Add(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-constexpr int32_t Sub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-constexpr int32_t Times(int32_t k, int32_t a) {
-    return static_cast<int32_t>(static_cast<uint32_t>(k) * static_cast<uint32_t>(a));
-}
-// Truncating division by 16 of a value that may be any 32-bit number.
-constexpr int32_t DivideBy16(int32_t a) {
-    return a / 16;
+constexpr int kRunLength = 16;
+
+// The reciprocal is valid from 8 on; an interpolated 1/w that rounding
+// brought below (or a w beyond 8192.0) is taken as 8.
+int32_t WFromReciprocal(int32_t reciprocalW) {
+    return FixedReciprocal(std::max(reciprocalW, 8));
 }
 
+// count pixels from index on: values start at `start` and grow by `step`
+// each pixel (32-bit, wrapping), depth likewise.
 template <VertexFormat F, bool kDepth>
-void DrawRun(const RenderContext& rc, int32_t rowStart, int32_t x, int32_t count, uint32_t z, int32_t sz,
-             const int32_t* a, const int32_t* s) {
+void DrawRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t zStep, const int32_t* start,
+             const int32_t* step) {
     constexpr int n = FormatVaryingCount(F);
-    int32_t values[6 + 1] = {};
+    int32_t values[n + 1];
+    for (int i = 0; i < n; ++i) values[i] = start[i];
     for (int32_t k = 0; k < count; ++k) {
-        for (int i = 0; i < n; ++i) values[i] = Add(a[i], Times(k, s[i]));
-        const uint32_t depth = z + static_cast<uint32_t>(k) * static_cast<uint32_t>(sz);
-        ShadePixel<F, kDepth>(rc, rowStart + x + k, depth, values);
+        ShadePixel<F, kDepth>(target, index + k, z, values);
+        z += zStep;
+        for (int i = 0; i < n; ++i) values[i] = WrapAdd(values[i], step[i]);
     }
 }
+
+// Where the span has got to: column x and the values there, 1/w (q), z and
+// each varying times 1/w, all linear along the row.
+template <int n>
+struct SpanCursor {
+    SpanCursor(const EdgeStepper& left, int32_t clipX0) : gradient(left.gradients) {
+        x = left.x;
+        q = left.values[kSlotReciprocalW];
+        z = static_cast<uint32_t>(left.values[kSlotDepth]);
+        for (int i = 0; i < n; ++i) p[i] = left.values[kSlotFirstVarying + i];
+        if (x < clipX0) {
+            Advance(WrapSub(clipX0, x));
+            x = clipX0;
+        }
+    }
+    // count columns on (x stays: the caller moves it).
+    void Advance(int32_t count) {
+        q = WrapAdd(q, WrapMul(count, gradient[kSlotReciprocalW]));
+        z += static_cast<uint32_t>(WrapMul(count, gradient[kSlotDepth]));
+        for (int i = 0; i < n; ++i) p[i] = WrapAdd(p[i], WrapMul(count, gradient[kSlotFirstVarying + i]));
+    }
+    // The varyings themselves, through the reciprocal of 1/w.
+    void Varyings(int32_t* out) const {
+        if constexpr (n > 0) {
+            const int32_t w = WFromReciprocal(q);
+            for (int i = 0; i < n; ++i) out[i] = FixedMul(p[i], w);
+        }
+    }
+
+    const int32_t* gradient;
+    int32_t x;
+    int32_t q;
+    uint32_t z;
+    int32_t p[n + 1];
+};
 
 template <VertexFormat F, bool kDepth>
 void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, int32_t clipX1) {
     constexpr int n = FormatVaryingCount(F);
-    const RenderContext& rc = g_renderContext;
-    const int32_t rowStart = left.y * rc.pitch;
+    const ShadeTarget target(g_renderContext);
+    const int32_t rowStart = left.y * g_renderContext.pitch;
     const int32_t xEnd = std::min(right.x, clipX1);
-
     if constexpr (F == VertexFormat::Plain && !kDepth) {
-        for (int32_t x = std::max(left.x, clipX0); x < xEnd; ++x) rc.colorBuffer[rowStart + x] = 0xFFFF;
+        for (int32_t x = std::max(left.x, clipX0); x < xEnd; ++x) target.color[rowStart + x] = 0xFFFF;
         return;
     }
 
-    const SpanGradients& g = *left.gradients;
-    int32_t x = left.x;
-    int32_t q = left.q;
-    uint32_t z = left.z;
-    int32_t p[6 + 1] = {};
-    for (int i = 0; i < n; ++i) p[i] = left.p[i];
-    if (x < clipX0) {
-        const int32_t k = Sub(clipX0, x);
-        q = Add(q, Times(k, g.dq));
-        z += static_cast<uint32_t>(Times(k, g.dz));
-        for (int i = 0; i < n; ++i) p[i] = Add(p[i], Times(k, g.dp[i]));
-        x = clipX0;
-    }
-
-    int32_t a[6 + 1] = {};
-    int32_t s[6 + 1] = {};
+    SpanCursor<n> cursor(left, clipX0);
+    if (cursor.x >= xEnd) return;
+    const int32_t dz = kDepth ? left.gradients[kSlotDepth] : 0;
+    // start: the varyings at the start of the run, end: at its end, step:
+    // their change a pixel.
+    int32_t start[n + 1] = {}, end[n + 1] = {}, step[n + 1] = {};
+    cursor.Varyings(start);
     // Full runs of 16 pixels (64-bit bound: x may lie far right of the end).
-    while (int64_t{x} + 16 <= xEnd) {
-        const int32_t q16 = Add(q, Times(16, g.dq));
-        if constexpr (n > 0) {
-            const int32_t w0 = FixedReciprocal(q);
-            const int32_t w1 = FixedReciprocal(q16);
-            for (int i = 0; i < n; ++i) {
-                const int32_t p16 = Add(p[i], Times(16, g.dp[i]));
-                a[i] = FixedMul(p[i], w0);
-                s[i] = DivideBy16(Sub(FixedMul(p16, w1), a[i]));
-                p[i] = p16;
-            }
-        }
-        const int32_t sz = DivideBy16(Times(16, g.dz));
-        DrawRun<F, kDepth>(rc, rowStart, x, 16, z, sz, a, s);
-        q = q16;
-        z += static_cast<uint32_t>(Times(16, g.dz));
-        x += 16;
+    const uint32_t zStep = static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
+    while (int64_t{cursor.x} + kRunLength <= xEnd) {
+        const uint32_t z = cursor.z;
+        cursor.Advance(kRunLength);
+        cursor.Varyings(end);
+        for (int i = 0; i < n; ++i) step[i] = WrapSub(end[i], start[i]) / kRunLength;
+        DrawRun<F, kDepth>(target, rowStart + cursor.x, kRunLength, z, zStep, start, step);
+        for (int i = 0; i < n; ++i) start[i] = end[i];
+        cursor.x += kRunLength;
     }
 
-    const int64_t rest = int64_t{xEnd} - x;
+    // The last, shorter run: its steps scaled by the reciprocal of its length.
+    const int64_t rest = int64_t{xEnd} - cursor.x;
     if (rest <= 0) return;
     const int32_t count = static_cast<int32_t>(rest);  // 1 to 15
-    const int32_t r = FixedReciprocal(count << 16);
-    if constexpr (n > 0) {
-        const int32_t w0 = FixedReciprocal(q);
-        const int32_t w1 = FixedReciprocal(Add(q, Times(count, g.dq)));
-        for (int i = 0; i < n; ++i) {
-            a[i] = FixedMul(p[i], w0);
-            const int32_t b = FixedMul(Add(p[i], Times(count, g.dp[i])), w1);
-            s[i] = FixedMul(Sub(b, a[i]), r);
-        }
-    }
-    const int32_t sz = FixedMul(Times(count, g.dz), r);
-    DrawRun<F, kDepth>(rc, rowStart, x, count, z, sz, a, s);
+    const int32_t inverse = FixedReciprocal(count << 16);
+    SpanCursor<n> last = cursor;
+    last.Advance(count);
+    last.Varyings(end);
+    for (int i = 0; i < n; ++i) step[i] = FixedMul(WrapSub(end[i], start[i]), inverse);
+    const uint32_t zLastStep = static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
+    DrawRun<F, kDepth>(target, rowStart + cursor.x, count, cursor.z, zLastStep, start, step);
 }
 
 }  // namespace
 
-#define SWR_DEFINE_SPAN_FILLER(F, D)                                                                  \
-    void RasterizerSubdivAffine::FillSpan_##F##_##D(const EdgeStepper& left, const EdgeStepper& right, \
-                                                   int32_t clipX0, int32_t clipX1) {                  \
-        FillSpan<SWR_FORMAT(F), SWR_DEPTH(D)>(left, right, clipX0, clipX1);                           \
+#define SWR_DEFINE_SPAN_FILLER(F, D)                                                                                   \
+    void RasterizerSubdivAffine::FillSpan_##F##_##D(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, \
+                                                    int32_t clipX1) {                                                  \
+        FillSpan<SWR_FORMAT(F), SWR_DEPTH(D)>(left, right, clipX0, clipX1);                                            \
     }
 SWR_FOR_EACH_VARIANT(SWR_DEFINE_SPAN_FILLER)
 #undef SWR_DEFINE_SPAN_FILLER

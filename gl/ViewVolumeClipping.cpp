@@ -13,24 +13,41 @@ namespace {
 
 constexpr int32_t kOne824 = 0x1000000;
 
-// Signed distance of v to plane p (0 .. 5 in the order of the outcode bits).
-int32_t PlaneDistance(const PipelineVertex& v, int plane) {
-    switch (plane) {
-        case 0: return WrapSub(v.w, v.x);
-        case 1: return WrapAdd(v.w, v.x);
-        case 2: return WrapSub(v.w, v.y);
-        case 3: return WrapAdd(v.w, v.y);
-        case 4: return WrapSub(v.w, v.z);
-        default: return WrapAdd(v.w, v.z);
-    }
+// The six planes of the view volume, in the order of the outcode bits.
+enum class ClipPlane { Right, Left, Top, Bottom, Far, Near };
+constexpr ClipPlane kClipPlanes[] = {ClipPlane::Right, ClipPlane::Left, ClipPlane::Top,
+                                     ClipPlane::Bottom, ClipPlane::Far, ClipPlane::Near};
+
+constexpr int32_t OutcodeBit(ClipPlane plane) {
+    return 1 << static_cast<int>(plane);
 }
 
-// d1 / (d1 - d2) in 8.24 through the 16.16 reciprocal of d1 - d2. The seeded
+// Signed distance of v to the plane, in 64 bits so that no sum wraps:
+// w - x, w + x, w - y, w + y, w - z, w + z.
+int64_t PlaneDistance(const PipelineVertex& v, ClipPlane plane) {
+    switch (plane) {
+        case ClipPlane::Right: return int64_t{v.w} - v.x;
+        case ClipPlane::Left: return int64_t{v.w} + v.x;
+        case ClipPlane::Top: return int64_t{v.w} - v.y;
+        case ClipPlane::Bottom: return int64_t{v.w} + v.y;
+        case ClipPlane::Far: return int64_t{v.w} - v.z;
+        case ClipPlane::Near: return int64_t{v.w} + v.z;
+    }
+    return 0;
+}
+
+// d1 / (d1 - d2) in 8.24 through the 16.16 reciprocal of d1 - d2 (the two
+// lie on either side of the plane). A difference beyond 32 bits is halved
+// with both distances until it fits, which keeps the quotient. The seeded
 // reciprocal loses its accuracy for differences below 8 (1/8192), so there
 // the result is kept within the edge, 0 to 1.0.
-int32_t CrossingParameter(int32_t d1, int32_t d2) {
-    const int32_t difference = WrapSub(d1, d2);
-    const int64_t t = (int64_t{d1} * FixedReciprocal(difference)) >> 8;
+int32_t CrossingParameter(int64_t d1, int64_t d2) {
+    while (d1 - d2 > INT32_MAX || d1 - d2 < INT32_MIN) {
+        d1 >>= 1;
+        d2 >>= 1;
+    }
+    const int32_t difference = static_cast<int32_t>(d1 - d2);
+    const int64_t t = (d1 * FixedReciprocal(difference)) >> 8;
     if (difference > -8 && difference < 8) return static_cast<int32_t>(std::clamp<int64_t>(t, 0, kOne824));
     return LowWord(t);
 }
@@ -38,11 +55,11 @@ int32_t CrossingParameter(int32_t d1, int32_t d2) {
 }  // namespace
 
 int32_t ClipOutcode(const PipelineVertex& v) {
-    int32_t code = 0;
-    for (int plane = 0; plane < 6; ++plane) {
-        if (PlaneDistance(v, plane) < 0) code |= 1 << plane;
-    }
-    return code;
+    // Written out plane by plane: every vertex of every batch passes here.
+    const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
+    return (w - x < 0 ? OutcodeBit(ClipPlane::Right) : 0) | (w + x < 0 ? OutcodeBit(ClipPlane::Left) : 0) |
+           (w - y < 0 ? OutcodeBit(ClipPlane::Top) : 0) | (w + y < 0 ? OutcodeBit(ClipPlane::Bottom) : 0) |
+           (w - z < 0 ? OutcodeBit(ClipPlane::Far) : 0) | (w + z < 0 ? OutcodeBit(ClipPlane::Near) : 0);
 }
 
 int32_t GeometryPipeline::BatchOutcode() const {
@@ -57,8 +74,10 @@ int32_t GeometryPipeline::InterpolateVertex(int32_t t, int32_t from, int32_t to)
     const PipelineVertex a = vertices[from];
     const PipelineVertex b = vertices[to];
     PipelineVertex& out = vertices[vertexCount];
+    // The difference in 64 bits: a new vertex lies between its two ends
+    // however far apart they are.
     const auto lerp = [t](int32_t p, int32_t q) {
-        return WrapAdd(p, static_cast<int32_t>((int64_t{t} * WrapSub(q, p)) >> 24));
+        return LowWord(p + ((int64_t{t} * (int64_t{q} - p)) >> 24));
     };
     out.x = lerp(a.x, b.x);
     out.y = lerp(a.y, b.y);
@@ -69,58 +88,77 @@ int32_t GeometryPipeline::InterpolateVertex(int32_t t, int32_t from, int32_t to)
     return vertexCount++;
 }
 
+namespace {
+
+// A triangle cut by the planes: a vertex lying on a plane is kept and also
+// copied at the crossings on both sides of it, so a plane can add two
+// vertices; beyond the buffer the polygon is dropped.
+constexpr int32_t kMaxClipPolygon = 3 + 2 * 6;
+
+struct ClipPolygon {
+    int32_t count = 0;
+    int32_t vertex[kMaxClipPolygon];
+};
+
+// Cuts the polygon `in` by one plane into `out`; false when the polygon
+// vanishes (fewer than 3 vertices) or does not fit.
+bool ClipPolygonToPlane(GeometryPipeline& pipeline, const ClipPolygon& in, ClipPlane plane, ClipPolygon& out) {
+    const PipelineVertex* vertices = pipeline.vertices;
+    out.count = 0;
+    for (int32_t k = 0; k < in.count; ++k) {
+        const int32_t prev = in.vertex[k];
+        const int32_t cur = in.vertex[k + 1 == in.count ? 0 : k + 1];
+        const int64_t dp = PlaneDistance(vertices[prev], plane);
+        const int64_t dc = PlaneDistance(vertices[cur], plane);
+        const bool crosses = (dp > 0 && dc <= 0) || (dp <= 0 && dc > 0);
+        if (out.count + (dp >= 0) + crosses > kMaxClipPolygon) return false;
+        if (dp >= 0) out.vertex[out.count++] = prev;
+        if (crosses) {
+            const int32_t made = dc < 0 ? pipeline.InterpolateVertex(CrossingParameter(dc, dp), cur, prev)
+                                        : pipeline.InterpolateVertex(CrossingParameter(dp, dc), prev, cur);
+            if (made < 0) return false;  // no room for the new vertex
+            out.vertex[out.count++] = made;
+        }
+    }
+    return out.count >= 3;
+}
+
+}  // namespace
+
 void GeometryPipeline::ClipTriangles() {
     const int32_t outcode = BatchOutcode();
     if (outcode == 0) return;
+    // The fans go after the last whole triangle; a partial one is dropped.
     const int32_t triangleEnd = indexCount - indexCount % 3;
+    indexCount = triangleEnd;
     for (int32_t i = 0; i < triangleEnd; i += 3) {
-        // A triangle gains at most one vertex per plane: 9 at most.
-        int32_t polygons[2][13];
-        int32_t* in = polygons[0];
-        int32_t* out = polygons[1];
-        in[0] = indices[i];
-        in[1] = indices[i + 1];
-        in[2] = indices[i + 2];
-        int32_t n = 3;
+        ClipPolygon polygons[2];
+        ClipPolygon* in = &polygons[0];
+        ClipPolygon* out = &polygons[1];
+        in->vertex[0] = indices[i];
+        in->vertex[1] = indices[i + 1];
+        in->vertex[2] = indices[i + 2];
+        in->count = 3;
         indices[i] = indices[i + 1] = indices[i + 2] = -1;
-        if (in[0] < 0 || in[1] < 0 || in[2] < 0) continue;
+        if (in->vertex[0] < 0 || in->vertex[1] < 0 || in->vertex[2] < 0) continue;
         bool dropped = false;
-        for (int plane = 0; plane < 6 && !dropped; ++plane) {
-            if ((outcode & (1 << plane)) == 0) continue;
-            in[n] = in[0];
-            int32_t m = 0;
-            for (int32_t k = 0; k < n; ++k) {
-                const int32_t prev = in[k];
-                const int32_t cur = in[k + 1];
-                const int32_t dp = PlaneDistance(vertices[prev], plane);
-                const int32_t dc = PlaneDistance(vertices[cur], plane);
-                if (dp >= 0) out[m++] = prev;
-                if ((dp > 0 && dc <= 0) || (dp <= 0 && dc > 0)) {
-                    const int32_t made = dc < 0 ? InterpolateVertex(CrossingParameter(dc, dp), cur, prev)
-                                                : InterpolateVertex(CrossingParameter(dp, dc), prev, cur);
-                    if (made < 0) {  // no room for the new vertex: the triangle goes
-                        dropped = true;
-                        break;
-                    }
-                    out[m++] = made;
-                }
-            }
-            if (dropped || m < 3) {
+        for (ClipPlane plane : kClipPlanes) {
+            if ((outcode & OutcodeBit(plane)) == 0) continue;
+            if (!ClipPolygonToPlane(*this, *in, plane, *out)) {
                 dropped = true;
                 break;
             }
             std::swap(in, out);
-            n = m;
         }
         if (dropped) continue;
-        indices[i] = in[0];
-        indices[i + 1] = in[1];
-        indices[i + 2] = in[2];
+        indices[i] = in->vertex[0];
+        indices[i + 1] = in->vertex[1];
+        indices[i + 2] = in->vertex[2];
         // The rest of the fan, while the index array has room for it.
-        for (int32_t k = 3; k < n && indexCount + 3 <= kBatchCapacity; ++k) {
-            indices[indexCount++] = in[0];
-            indices[indexCount++] = in[k - 1];
-            indices[indexCount++] = in[k];
+        for (int32_t k = 3; k < in->count && indexCount + 3 <= kBatchCapacity; ++k) {
+            indices[indexCount++] = in->vertex[0];
+            indices[indexCount++] = in->vertex[k - 1];
+            indices[indexCount++] = in->vertex[k];
         }
     }
 }
@@ -137,10 +175,10 @@ void GeometryPipeline::ClipLines() {
         int32_t t0 = 0;
         int32_t t1 = 0;
         bool dropped = false;
-        for (int plane = 0; plane < 6; ++plane) {
-            if ((outcode & (1 << plane)) == 0) continue;
-            const int32_t da = PlaneDistance(vertices[a], plane);
-            const int32_t db = PlaneDistance(vertices[b], plane);
+        for (ClipPlane plane : kClipPlanes) {
+            if ((outcode & OutcodeBit(plane)) == 0) continue;
+            const int64_t da = PlaneDistance(vertices[a], plane);
+            const int64_t db = PlaneDistance(vertices[b], plane);
             if (da < 0 && db < 0) {
                 dropped = true;
                 break;

@@ -20,7 +20,6 @@ constexpr int32_t WrapNeg(int32_t a) {
     return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
 }
 
-// Arithmetic shift right.
 constexpr int32_t WrapShiftRight(int32_t a, int n) {
     return a >> n;
 }

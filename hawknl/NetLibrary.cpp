@@ -1,5 +1,6 @@
 #include "hawknl/NetLibrary.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -8,39 +9,34 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "hawknl/SocketGroups.h"
 #include "hawknl/SocketTable.h"
 
 namespace hawknl {
 namespace {
 
-struct SocketEntry {
-    int fd;
-    int32_t type;
-};
-
 struct Library {
     std::mutex mutex;
     int references = 0;
     int32_t nextSocket = 1;
-    std::map<int32_t, SocketEntry> sockets;
+    std::map<int32_t, SocketRef> sockets;
     bool blockingIo = false;
     bool socketStats = false;
 };
 
+// Never destroyed: the sender thread and detached session threads may still
+// call in while the process exits.
 Library& TheLibrary() {
-    static Library library;
-    return library;
+    static Library* library = new Library;
+    return *library;
 }
 
 thread_local int32_t t_lastError = NL_NO_ERROR;
 
-int32_t ErrorFromErrno(int e) {
-    return (e == EPIPE || e == ECONNRESET || e == ENOTCONN) ? NL_SOCK_DISCONNECT : NL_SYSTEM_ERROR;
-}
-
-// Sends every byte of the pieces, waiting for room when the socket is
-// non-blocking. false (error set) when the connection fails.
+// Sends every byte of the pieces on a blocking socket. false (error set)
+// when the connection fails.
 bool SendAll(int fd, iovec* pieces, int count) {
     while (count > 0) {
         msghdr message{};
@@ -54,7 +50,7 @@ bool SendAll(int fd, iovec* pieces, int count) {
                 poll(&p, 1, -1);
                 continue;
             }
-            SetError(ErrorFromErrno(errno));
+            SetError(ErrorOfErrno(errno));
             return false;
         }
         size_t sent = static_cast<size_t>(n);
@@ -71,7 +67,48 @@ bool SendAll(int fd, iovec* pieces, int count) {
     return true;
 }
 
+// Sends what the system takes now and keeps the rest for the sender thread.
+// Called with writeMutex held. false (error set) when the peer is lost or
+// has fallen too far behind.
+bool SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
+    size_t total = 0;
+    for (int i = 0; i < count; ++i) total += pieces[i].iov_len;
+    size_t sent = 0;
+    if (entry->unsent.empty()) {
+        msghdr message{};
+        message.msg_iov = pieces;
+        message.msg_iovlen = static_cast<size_t>(count);
+        ssize_t n;
+        do {
+            n = sendmsg(entry->fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            entry->writeFailed = true;
+            SetError(ErrorOfErrno(errno));
+            return false;
+        }
+        sent = n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    if (sent == total) return true;
+    if (entry->unsent.size() + (total - sent) > kSendQueueLimit) {
+        entry->writeFailed = true;
+        entry->unsent.clear();
+        shutdown(entry->fd, SHUT_RDWR);
+        SetError(NL_SOCK_DISCONNECT);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        size_t skip = sent < pieces[i].iov_len ? sent : pieces[i].iov_len;
+        sent -= skip;
+        entry->unsent.append(static_cast<const char*>(pieces[i].iov_base) + skip, pieces[i].iov_len - skip);
+    }
+    QueueForSender(entry);
+    return true;
+}
+
 }  // namespace
+
+SocketEntry::~SocketEntry() { close(fd); }
 
 int ReferenceCount() {
     Library& lib = TheLibrary();
@@ -86,19 +123,26 @@ int32_t AdoptDescriptor(int fd, int32_t type) {
         SetError(NL_NO_NETWORK);
         return -1;
     }
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, lib.blockingIo ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK));
     int32_t socket = lib.nextSocket++;
-    lib.sockets[socket] = SocketEntry{fd, type};
+    lib.sockets[socket] = std::make_shared<SocketEntry>(fd, type, lib.blockingIo);
     return socket;
 }
 
-bool LookUp(int32_t socket, int* fd, int32_t* type) {
+SocketRef Acquire(int32_t socket) {
     Library& lib = TheLibrary();
     std::lock_guard<std::mutex> guard(lib.mutex);
+    if (lib.references == 0) {
+        SetError(NL_NO_NETWORK);
+        return nullptr;
+    }
     auto it = lib.sockets.find(socket);
-    if (it == lib.sockets.end()) return false;
-    *fd = it->second.fd;
-    *type = it->second.type;
-    return true;
+    if (it == lib.sockets.end()) {
+        SetError(NL_INVALID_SOCKET);
+        return nullptr;
+    }
+    return it->second;
 }
 
 bool OptionEnabled(int32_t option) {
@@ -110,6 +154,12 @@ bool OptionEnabled(int32_t option) {
 }
 
 void SetError(int32_t error) { t_lastError = error; }
+
+int32_t ErrorOfErrno(int e) {
+    return (e == EPIPE || e == ECONNRESET || e == ENOTCONN || e == ECONNABORTED || e == ETIMEDOUT)
+               ? NL_SOCK_DISCONNECT
+               : NL_SYSTEM_ERROR;
+}
 
 }  // namespace hawknl
 
@@ -159,54 +209,67 @@ bool nlEnable(int32_t option) {
 
 void nlShutdown() {
     hawknl::Library& lib = hawknl::TheLibrary();
-    std::lock_guard<std::mutex> guard(lib.mutex);
-    if (lib.references == 0) return;
-    if (--lib.references > 0) return;
-    for (auto& [socket, entry] : lib.sockets) close(entry.fd);
-    lib.sockets.clear();
+    std::map<int32_t, hawknl::SocketRef> closing;
+    {
+        std::lock_guard<std::mutex> guard(lib.mutex);
+        if (lib.references == 0) return;
+        if (--lib.references > 0) return;
+        closing.swap(lib.sockets);
+    }
+    hawknl::ForgetAllGroups();
+    for (auto& [socket, entry] : closing) hawknl::FinishClose(entry);
+    closing.clear();
+    hawknl::StopSender();
 }
 
 int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
-    int fd = -1;
-    int32_t type = 0;
-    if (hawknl::ReferenceCount() == 0) {
-        SetError(NL_NO_NETWORK);
-        return -1;
-    }
-    if (!hawknl::LookUp(socket, &fd, &type)) {
-        SetError(NL_INVALID_SOCKET);
-        return -1;
-    }
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return -1;
     if (nbytes < 0 || (nbytes > 0 && !buffer)) {
         SetError(NL_SYSTEM_ERROR);
         return -1;
     }
-    if (type == NL_RELIABLE_PACKETS) {
+    unsigned char header[4] = {'N', 'L', static_cast<unsigned char>(nbytes >> 8),
+                               static_cast<unsigned char>(nbytes & 0xFF)};
+    iovec pieces[2] = {{header, sizeof header}, {const_cast<void*>(buffer), static_cast<size_t>(nbytes)}};
+    iovec* first = pieces;
+    int count = 2;
+    if (entry->type == NL_RELIABLE_PACKETS) {
         if (nbytes > NL_MAX_PACKET_LENGTH) {
             SetError(NL_PACKET_SIZE);
             return -1;
         }
-        unsigned char header[4] = {'N', 'L', static_cast<unsigned char>(nbytes >> 8),
-                                   static_cast<unsigned char>(nbytes & 0xFF)};
-        iovec pieces[2] = {{header, sizeof header}, {const_cast<void*>(buffer), static_cast<size_t>(nbytes)}};
-        if (!hawknl::SendAll(fd, pieces, 2)) return -1;
-        return nbytes;
+    } else {
+        first = pieces + 1;
+        count = 1;
     }
-    iovec piece = {const_cast<void*>(buffer), static_cast<size_t>(nbytes)};
-    if (!hawknl::SendAll(fd, &piece, 1)) return -1;
+    std::lock_guard<std::mutex> guard(entry->writeMutex);
+    if (entry->writeFailed) {
+        SetError(NL_SOCK_DISCONNECT);
+        return -1;
+    }
+    bool sent = entry->blocking ? hawknl::SendAll(entry->fd, first, count) : hawknl::SendOrQueue(entry, first, count);
+    if (!sent) {
+        entry->writeFailed = true;
+        return -1;
+    }
     return nbytes;
 }
 
 bool nlClose(int32_t socket) {
     hawknl::Library& lib = hawknl::TheLibrary();
-    std::lock_guard<std::mutex> guard(lib.mutex);
-    auto it = lib.sockets.find(socket);
-    if (it == lib.sockets.end()) {
-        SetError(NL_INVALID_SOCKET);
-        return false;
+    hawknl::SocketRef entry;
+    {
+        std::lock_guard<std::mutex> guard(lib.mutex);
+        auto it = lib.sockets.find(socket);
+        if (it == lib.sockets.end()) {
+            SetError(NL_INVALID_SOCKET);
+            return false;
+        }
+        entry = std::move(it->second);
+        lib.sockets.erase(it);
     }
-    close(it->second.fd);
-    lib.sockets.erase(it);
+    hawknl::FinishClose(entry);
     return true;
 }
 

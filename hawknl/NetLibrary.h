@@ -1,6 +1,14 @@
 // The networking library: reference-counted start and stop, sockets of two
-// types over TCP, writes, closing and the last error. This folder is the
-// system's own small stand-in for it.
+// types over TCP (stream and framed messages), listening and accepting,
+// socket groups and their polling, addresses and the last error. This folder
+// is the system's own small stand-in for it.
+//
+// Every call may be made from several threads at once. Messages written to
+// one socket never interleave. Writes on a non-blocking socket never wait:
+// what the system does not take at once is kept (at most kSendQueueLimit
+// bytes, hawknl/SocketTable.h) and sent by the library's own sender thread;
+// a peer that falls further behind is dropped. The last error is kept per
+// thread and means something only after a call returned its failure value.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +30,9 @@ constexpr int32_t NL_SOCKET_STATS = 65;
 // Status kinds of nlPollGroup.
 constexpr int32_t NL_READ_STATUS = 80;
 
+// The failure value of calls that return a socket or a group.
+constexpr int32_t NL_INVALID = -1;
+
 // Errors (nlGetError).
 constexpr int32_t NL_NO_ERROR = 0;
 constexpr int32_t NL_SYSTEM_ERROR = 262;
@@ -34,6 +45,10 @@ constexpr int32_t NL_NO_NETWORK = 271;       // the library is not started
 constexpr int32_t NL_PACKET_SIZE = 272;      // message too long for a packet socket
 constexpr int32_t NL_INVALID_ENUM = 273;     // unknown network, socket type or option
 constexpr int32_t NL_ADDRESS_ERROR = 274;    // a name that does not resolve, or no address
+constexpr int32_t NL_INVALID_GROUP = 275;    // no such group
+
+// Room nlAddrToString needs: "255.255.255.255:65535" and its terminator.
+constexpr int32_t NL_ADDRESS_TEXT_SIZE = 22;
 
 // An IPv4 address with its port. Filled by nlGetAddrFromName; valid is false
 // until then.
@@ -46,14 +61,19 @@ struct NLaddress {
 // Starts the library, or takes one more reference on it. true on success.
 bool nlInit();
 // Gives one reference back; the last one closes every socket the library
-// holds. Without any reference (never started, or already stopped) nothing
-// happens.
+// holds (giving them at most kCloseLingerMs to send what they still hold)
+// and forgets every group. Without any reference (never started, or already
+// stopped) nothing happens.
 void nlShutdown();
 
-// Writes nbytes from buffer: on a packet socket as one framed message, on a
-// stream socket as they are. Returns nbytes, or -1 with the error set.
+// Writes nbytes from buffer: on a packet socket as one framed message (at
+// most NL_MAX_PACKET_LENGTH bytes), on a stream socket as they are. Returns
+// nbytes, or -1 with the error set (NL_SOCK_DISCONNECT for a lost or
+// dropped peer; the socket stays failed).
 int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes);
-// Closes the socket; false when there is no such socket.
+// Closes the socket: calls blocked on it return, group polls pass it over,
+// and what it still holds is sent for at most kCloseLingerMs. false when
+// there is no such socket.
 bool nlClose(int32_t socket);
 
 // The last error of the calling thread.
@@ -76,10 +96,53 @@ bool nlSetAddrPort(NLaddress* address, uint16_t port);
 // Opens a TCP socket of type NL_RELIABLE or NL_RELIABLE_PACKETS, bound to
 // the port unless it is 0. The library's socket number, or -1 (error set).
 int32_t nlOpen(uint16_t port, int32_t type);
-// Connects the socket to the address. false (error set) when the connection
-// is refused or fails; a non-blocking socket returns while it is under way.
+// Connects the socket to the address, waiting at most kConnectTimeoutMs
+// (hawknl/SocketTable.h) for the connection to stand, whatever the socket's
+// mode. false (error set) when it is refused, fails or takes too long.
 bool nlConnect(int32_t socket, const NLaddress* address);
-// Reads up to nbytes from a stream socket: the number read, 0 when nothing
-// is there yet (non-blocking socket), or -1 with the error set:
-// NL_MESSAGE_END when the peer closed the connection.
+// Reads from a socket. A stream socket gives up to nbytes; a packet socket
+// gives exactly one whole message, cut to nbytes when it is longer (the rest
+// of that message is dropped; nothing is written past the buffer). Returns
+// the number of bytes, 0 when nothing (no whole message) is there yet on a
+// non-blocking socket, or -1 with the error set: NL_MESSAGE_END once the
+// peer closed the connection, NL_SOCK_DISCONNECT when it was reset or broke
+// the message framing. A blocking socket waits for data.
 int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes);
+
+// Puts an opened socket into listening state; false (error set) otherwise.
+bool nlListen(int32_t socket);
+// Takes one waiting connection from a listening socket: a new socket of the
+// listener's type and blocking mode, or -1 with the error set:
+// NL_NO_PENDING when nobody is waiting or the attempt failed on the way (the
+// listener is fine), NL_NOT_LISTEN when the socket does not listen (or was
+// closed), NL_SYSTEM_ERROR when the listener itself broke.
+int32_t nlAcceptConnection(int32_t socket);
+
+// The socket's own address; an address of an unbound socket, or of one bound
+// to every address, is 127.0.0.1. false (error set) for no socket.
+bool nlGetLocalAddr(int32_t socket, NLaddress* address);
+// The machine's IPv4 addresses (port 0) in the order the system lists its
+// interfaces; *count gets their number. The array stays valid until the
+// calling thread calls again. Null with *count 0 when there are none.
+const NLaddress* nlGetAllLocalAddr(int32_t* count);
+// Writes "a.b.c.d:port" (without ":port" when the port is 0) into text, which
+// holds NL_ADDRESS_TEXT_SIZE bytes; returns text. An invalid address gives
+// "0.0.0.0".
+char* nlAddrToString(const NLaddress* address, char* text);
+
+// Groups of sockets, for polling several at once. A group number, or -1.
+int32_t nlGroupCreate();
+// Adds a socket to a group (once); false (error set) for no such group.
+bool nlGroupAddSocket(int32_t group, int32_t socket);
+// Takes a socket out of a group; false (error set) for no such group.
+bool nlGroupDeleteSocket(int32_t group, int32_t socket);
+// Forgets a group (its sockets stay open). The last nlShutdown forgets all.
+bool nlGroupDestroy(int32_t group);
+// With NL_READ_STATUS: writes the group's sockets that are ready to read to
+// sockets (at most number of them) and returns how many, waiting up to
+// timeout ms for one (0: not at all, -1: without limit). Ready is: a whole
+// message buffered (packet sockets), any data (stream sockets), a waiting
+// connection (listening sockets), the end of the stream or an error.
+// Sockets closed meanwhile are passed over. -1 (error set) for no group or
+// another status kind.
+int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t number, int32_t timeout);

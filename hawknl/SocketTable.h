@@ -1,21 +1,73 @@
-// The library's own table of sockets: library socket numbers to system
-// descriptors. Used inside hawknl/ only (and by tests that hand the library
-// a connected descriptor).
+// The library's own table of sockets: library socket numbers to entries
+// that hold the system descriptor and the socket's state. Used inside
+// hawknl/ only (and by tests that hand the library a connected descriptor).
+//
+// Entries are shared: every call holds its entry for its whole duration, so
+// a socket closed by another thread in the meantime keeps its descriptor
+// (and the number it has in the system) until the last call using it
+// returns; the descriptor is closed with the entry. Closing shuts the
+// connection down first, which wakes a call blocked on it. Socket numbers
+// are never used twice.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "hawknl/FrameSplitter.h"
 
 namespace hawknl {
+
+// Most bytes a socket keeps waiting for its peer to read. A peer that falls
+// further behind is dropped: the write fails and the connection is shut.
+constexpr size_t kSendQueueLimit = 256 * 1024;
+// How long a closed socket goes on sending what it still holds (ms).
+constexpr int kCloseLingerMs = 500;
+// Longest wait for a connection to stand (ms).
+constexpr int kConnectTimeoutMs = 10000;
+
+struct SocketEntry {
+    SocketEntry(int fd, int32_t type, bool blocking) : fd(fd), type(type), blocking(blocking) {}
+    ~SocketEntry();
+    SocketEntry(const SocketEntry&) = delete;
+    SocketEntry& operator=(const SocketEntry&) = delete;
+
+    const int fd;
+    const int32_t type;
+    const bool blocking;             // NL_BLOCKING_IO was on when it opened
+    std::atomic<bool> listening{false};
+
+    // Reading: guarded by readMutex.
+    std::mutex readMutex;
+    FrameState framing;              // packet sockets: the message being received
+    std::deque<std::string> frames;  // whole messages not read yet
+    int32_t endError = 0;            // the end of the stream, told once frames are read
+
+    // Writing: guarded by writeMutex. Whole messages go out in write order.
+    std::mutex writeMutex;
+    std::string unsent;              // bytes the system did not take yet
+    bool writeFailed = false;
+    bool closing = false;            // closed while bytes were unsent
+    std::chrono::steady_clock::time_point lingerUntil;
+};
+
+using SocketRef = std::shared_ptr<SocketEntry>;
 
 // Reference count of nlInit / nlShutdown.
 int ReferenceCount();
 
-// Takes over a descriptor as a socket of the given type; the library's
-// socket number, or -1 (error set) when the library is not started.
+// Takes over a connected or fresh descriptor as a socket of the given type,
+// in the library's current blocking mode; the library's socket number, or -1
+// (error set) when the library is not started.
 int32_t AdoptDescriptor(int fd, int32_t type);
 
-// The descriptor and type of a socket; false when there is none.
-bool LookUp(int32_t socket, int* fd, int32_t* type);
+// The entry of a socket, held for the caller; null (error set: no network,
+// or no such socket) otherwise.
+SocketRef Acquire(int32_t socket);
 
 // Whether nlEnable switched the option on since the library's last full
 // start.
@@ -23,5 +75,22 @@ bool OptionEnabled(int32_t option);
 
 // Sets the calling thread's last error.
 void SetError(int32_t error);
+
+// The library's error for a system error number.
+int32_t ErrorOfErrno(int e);
+
+// Reads what the descriptor has into the entry's frames or end error; with
+// wait, blocks until there is something (blocking sockets only). Called
+// with readMutex held.
+void FillFrames(SocketEntry& entry, bool wait);
+
+// Hands unsent bytes to the sender thread; called with writeMutex held.
+void QueueForSender(const SocketRef& entry);
+// Shuts a closed socket down now, or after the sender has sent what it
+// still holds (at most kCloseLingerMs).
+void FinishClose(const SocketRef& entry);
+// Waits (bounded) for closed sockets to send what they hold, then stops the
+// sender thread. Called by the last nlShutdown.
+void StopSender();
 
 }  // namespace hawknl

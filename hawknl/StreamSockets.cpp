@@ -1,13 +1,13 @@
-// Addresses, opening, connecting and reading sockets of the networking
-// library.
+// Opening, connecting, listening, accepting and reading sockets of the
+// networking library.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,57 +16,35 @@
 
 using hawknl::SetError;
 
-namespace {
+namespace hawknl {
 
-int32_t ErrorOfErrno(int e) {
-    return (e == EPIPE || e == ECONNRESET || e == ENOTCONN) ? NL_SOCK_DISCONNECT : NL_SYSTEM_ERROR;
+void FillFrames(SocketEntry& entry, bool wait) {
+    uint8_t bytes[NL_MAX_PACKET_LENGTH + 4];
+    for (;;) {
+        ssize_t n = recv(entry.fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+        if (n > 0) {
+            if (!SplitFrames(entry.framing, bytes, static_cast<size_t>(n), entry.frames)) {
+                entry.endError = NL_SOCK_DISCONNECT;
+                return;
+            }
+            if (!entry.frames.empty() || !wait) return;
+        } else if (n == 0) {
+            entry.endError = NL_MESSAGE_END;
+            return;
+        } else if (errno != EINTR) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) entry.endError = ErrorOfErrno(errno);
+            return;
+        }
+    }
 }
 
-bool Started() {
-    if (hawknl::ReferenceCount() > 0) return true;
-    SetError(NL_NO_NETWORK);
-    return false;
-}
-
-}  // namespace
-
-bool nlGetAddrFromName(const char* name, NLaddress* address) {
-    if (address == nullptr) {
-        SetError(NL_ADDRESS_ERROR);
-        return false;
-    }
-    *address = NLaddress{};
-    if (name == nullptr || name[0] == 0) {
-        SetError(NL_ADDRESS_ERROR);
-        return false;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        SetError(NL_ADDRESS_ERROR);
-        return false;
-    }
-    const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address->host = in->sin_addr.s_addr;
-    address->port = 0;
-    address->valid = true;
-    freeaddrinfo(found);
-    return true;
-}
-
-bool nlSetAddrPort(NLaddress* address, uint16_t port) {
-    if (address == nullptr || !address->valid) {
-        SetError(NL_ADDRESS_ERROR);
-        return false;
-    }
-    address->port = port;
-    return true;
-}
+}  // namespace hawknl
 
 int32_t nlOpen(uint16_t port, int32_t type) {
-    if (!Started()) return -1;
+    if (hawknl::ReferenceCount() == 0) {
+        SetError(NL_NO_NETWORK);
+        return -1;
+    }
     if (type != NL_RELIABLE && type != NL_RELIABLE_PACKETS) {
         SetError(NL_INVALID_ENUM);
         return -1;
@@ -89,20 +67,14 @@ int32_t nlOpen(uint16_t port, int32_t type) {
             return -1;
         }
     }
-    if (!hawknl::OptionEnabled(NL_BLOCKING_IO)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     int32_t socketNumber = hawknl::AdoptDescriptor(fd, type);
     if (socketNumber < 0) close(fd);
     return socketNumber;
 }
 
 bool nlConnect(int32_t socket, const NLaddress* address) {
-    if (!Started()) return false;
-    int fd = -1;
-    int32_t type = 0;
-    if (!hawknl::LookUp(socket, &fd, &type)) {
-        SetError(NL_INVALID_SOCKET);
-        return false;
-    }
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return false;
     if (address == nullptr || !address->valid) {
         SetError(NL_ADDRESS_ERROR);
         return false;
@@ -111,42 +83,55 @@ bool nlConnect(int32_t socket, const NLaddress* address) {
     remote.sin_family = AF_INET;
     remote.sin_addr.s_addr = address->host;
     remote.sin_port = htons(address->port);
-    while (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        if (errno == EINTR) {
-            // The connection goes on in the background; wait for its outcome.
-            pollfd p{fd, POLLOUT, 0};
-            while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-            }
-            int failure = 0;
+    // Connect without blocking, then wait a bounded time for the outcome.
+    int flags = fcntl(entry->fd, F_GETFL);
+    fcntl(entry->fd, F_SETFL, flags | O_NONBLOCK);
+    int failure = 0;
+    if (connect(entry->fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        failure = errno;
+        if (failure == EINPROGRESS || failure == EINTR) {
+            pollfd p{entry->fd, POLLOUT, 0};
+            int ready;
+            do {
+                ready = poll(&p, 1, hawknl::kConnectTimeoutMs);
+            } while (ready < 0 && errno == EINTR);
             socklen_t length = sizeof failure;
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length);
-            if (failure == 0) return true;
-            SetError(ErrorOfErrno(failure));
-            return false;
+            failure = ETIMEDOUT;
+            if (ready > 0) getsockopt(entry->fd, SOL_SOCKET, SO_ERROR, &failure, &length);
         }
-        if (errno == EINPROGRESS) return true;  // non-blocking socket
-        SetError(ErrorOfErrno(errno));
-        return false;
     }
-    return true;
+    fcntl(entry->fd, F_SETFL, flags);
+    if (failure == 0) return true;
+    SetError(failure == ETIMEDOUT ? NL_SYSTEM_ERROR : hawknl::ErrorOfErrno(failure));
+    return false;
 }
 
 int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes) {
-    if (!Started()) return -1;
-    int fd = -1;
-    int32_t type = 0;
-    if (!hawknl::LookUp(socket, &fd, &type)) {
-        SetError(NL_INVALID_SOCKET);
-        return -1;
-    }
-    if (nbytes < 0 || (nbytes > 0 && buffer == nullptr) || type != NL_RELIABLE) {
-        // Reading framed messages is not part of this stand-in yet.
-        SetError(type != NL_RELIABLE ? NL_INVALID_ENUM : NL_SYSTEM_ERROR);
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return -1;
+    if (nbytes < 0 || (nbytes > 0 && buffer == nullptr)) {
+        SetError(NL_SYSTEM_ERROR);
         return -1;
     }
     if (nbytes == 0) return 0;
+    std::lock_guard<std::mutex> guard(entry->readMutex);
+    if (entry->type == NL_RELIABLE_PACKETS) {
+        if (entry->frames.empty() && entry->endError == 0) hawknl::FillFrames(*entry, entry->blocking);
+        if (!entry->frames.empty()) {
+            const std::string& frame = entry->frames.front();
+            size_t size = std::min(frame.size(), static_cast<size_t>(nbytes));
+            std::memcpy(buffer, frame.data(), size);
+            entry->frames.pop_front();
+            return static_cast<int32_t>(size);
+        }
+        if (entry->endError != 0) {
+            SetError(entry->endError);
+            return -1;
+        }
+        return 0;
+    }
     for (;;) {
-        ssize_t n = recv(fd, buffer, static_cast<size_t>(nbytes), 0);
+        ssize_t n = recv(entry->fd, buffer, static_cast<size_t>(nbytes), 0);
         if (n > 0) return static_cast<int32_t>(n);
         if (n == 0) {
             SetError(NL_MESSAGE_END);
@@ -154,7 +139,51 @@ int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes) {
         }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-        SetError(ErrorOfErrno(errno));
+        SetError(hawknl::ErrorOfErrno(errno));
         return -1;
     }
+}
+
+bool nlListen(int32_t socket) {
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return false;
+    if (listen(entry->fd, SOMAXCONN) != 0) {
+        SetError(NL_SYSTEM_ERROR);
+        return false;
+    }
+    entry->listening = true;
+    return true;
+}
+
+int32_t nlAcceptConnection(int32_t socket) {
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return -1;
+    if (!entry->listening) {
+        SetError(NL_NOT_LISTEN);
+        return -1;
+    }
+    int fd;
+    do {
+        fd = accept4(entry->fd, nullptr, nullptr, SOCK_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        switch (errno) {
+        case EINVAL:  // shut down by a close on another thread
+            SetError(NL_NOT_LISTEN);
+            break;
+        case EBADF:
+        case ENOTSOCK:
+        case EOPNOTSUPP:
+        case EFAULT:
+            SetError(NL_SYSTEM_ERROR);
+            break;
+        default:  // nobody waiting, or a connection or resource lost on the way
+            SetError(NL_NO_PENDING);
+            break;
+        }
+        return -1;
+    }
+    int32_t accepted = hawknl::AdoptDescriptor(fd, entry->type);
+    if (accepted < 0) close(fd);
+    return accepted;
 }

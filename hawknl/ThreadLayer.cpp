@@ -2,11 +2,15 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 
+// The owner is kept apart from the system mutex, so misuse is refused here
+// before the system (or a thread checker watching it) ever sees it.
 struct HTmutexRecord {
     pthread_mutex_t mutex;
+    std::atomic<pthread_t> owner{0};   // 0 while nobody holds it
 };
 
 HThreadID htThreadCreate(HThreadFunction func, void* data, bool joinable) {
@@ -48,18 +52,25 @@ int htMutexInit(HTmutex* mutex) {
 
 int htMutexLock(HTmutex* mutex) {
     if (!mutex || !*mutex) return EINVAL;
-    return pthread_mutex_lock(&(*mutex)->mutex);
+    HTmutexRecord& record = **mutex;
+    if (record.owner.load() == pthread_self()) return EDEADLK;
+    int rc = pthread_mutex_lock(&record.mutex);
+    if (rc == 0) record.owner.store(pthread_self());
+    return rc;
 }
 
 int htMutexUnlock(HTmutex* mutex) {
     if (!mutex || !*mutex) return EINVAL;
-    return pthread_mutex_unlock(&(*mutex)->mutex);
+    HTmutexRecord& record = **mutex;
+    if (record.owner.load() != pthread_self()) return EPERM;
+    record.owner.store(0);
+    return pthread_mutex_unlock(&record.mutex);
 }
 
 int htMutexDestroy(HTmutex* mutex) {
     if (!mutex || !*mutex) return 0;
-    // An error-checking mutex that is held cannot be destroyed; find out
-    // without blocking.
+    // A mutex that is held cannot be destroyed; find out without blocking.
+    if ((*mutex)->owner.load() != 0) return EBUSY;
     int rc = pthread_mutex_trylock(&(*mutex)->mutex);
     if (rc != 0) return EBUSY;
     pthread_mutex_unlock(&(*mutex)->mutex);

@@ -48,6 +48,12 @@ int Any(uint32_t word, uint32_t bits) { return (word & bits) ? 1 : 0; }
 
 }  // namespace
 
+void ResetInputState() {
+    g_cachedMouse = MouseState{};
+    g_mouseRefreshMs = 0;
+    g_lastTypedChar = 0;
+}
+
 Gp2xInput::Gp2xInput()
     : pointerX(100),
       pointerY(100),

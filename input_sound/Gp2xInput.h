@@ -97,7 +97,8 @@ private:
 // The process-wide input object; null until the engine creates it.
 extern Gp2xInput* g_input;
 
-// Paths of the handheld's input devices and calibration file.
-extern const char* const kButtonDevicePath;
-extern const char* const kTouchDevicePath;
-extern const char* const kPointerCalPath;
+// Forgets what the input layer keeps between calls, as at start: the
+// pointer state of the last touchscreen refresh, the time of the next one
+// and the last typed character.
+void ResetInputState();
+

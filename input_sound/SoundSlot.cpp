@@ -1,5 +1,6 @@
 #include "input_sound/SoundSlot.h"
 
+#include "core/DecodeFailureLog.h"
 
 SoundSlot::~SoundSlot() {
     if (sample) Mix_FreeChunk(sample);
@@ -12,6 +13,9 @@ int SoundSlot::Load(SoundDevice*, const char* path, int) {
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");
     if (!stream) return 1;
     sample = Mix_LoadWAV_RW(stream, 1);  // the mixer closes the stream
+    // Without an open audio device nothing loads, and that is no fault of
+    // the file.
+    if (!sample && Mix_QuerySpec(nullptr, nullptr, nullptr)) LogDecodeFailure("sound", path, Mix_GetError());
     return 1;
 }
 

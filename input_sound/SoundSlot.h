@@ -17,8 +17,9 @@ public:
     SoundSlot& operator=(const SoundSlot&) = delete;
 
     // Frees the old sample and loads the file at path; the slot stays empty
-    // when the file cannot be opened or read. Always 1. The device and the
-    // extra number are not used.
+    // when the file cannot be opened or read (a file that opens but holds no
+    // sound the mixer reads is logged: LogDecodeFailure). Always 1. The
+    // device and the extra number are not used.
     int Load(SoundDevice* device, const char* path, int extra);
     // Plays the sample once on the first free channel at percent (0..100)
     // of full volume. The channel, or -1 (empty slot, no free channel).

@@ -26,6 +26,8 @@ int32_t PieceValue(const char* piece) {
 
 }  // namespace
 
+void ResetTouchCalibration() { g_touchCalibration = TouchCalibration{}; }
+
 int ParseTouchCalibration(const char* text, TouchCalibration* calibration) {
     int count = 0;
     const char* p = text;

@@ -12,6 +12,9 @@ struct TouchCalibration {
 // The calibration in use (the defaults until a calibration file is read).
 extern TouchCalibration g_touchCalibration;
 
+// Puts the defaults back into the calibration in use, as at start.
+void ResetTouchCalibration();
+
 // Reads the white-space separated pieces of text, in order, as base-10
 // integers into a0 .. a6 (each piece as far as it is a number; a piece that
 // is none gives 0; values beyond 32 bits saturate). Values not given keep

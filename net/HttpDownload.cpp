@@ -15,85 +15,110 @@ constexpr size_t kRequestBufferSize = 4096;
 constexpr int32_t kReadBlockSize = 4095;
 const char kRequestFormat[] = "GET %s HTTP/1.0\r\nHost:%s\r\nAccept: */*\r\nUser-Agent: Quorvex game\r\n\r\n";
 
-// Drops what was written (the old file stays) and closes the file.
-void DiscardFile(FILE* file) {
-    if (file == nullptr) return;
-    AbandonWriting(file);
-    std::fclose(file);
+// Host and path go into the request as they are: a space or a control byte
+// (a line end above all) would change or add to what is asked for.
+bool FitsTheRequest(const char* text) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
+        if (*c <= ' ' || *c == 0x7F) return false;
+    }
+    return true;
+}
+
+// The download's reference on the network library, its socket and the group
+// it waits on; all given back when it ends.
+struct DownloadConnection {
+    int32_t socket = -1;
+    int32_t group = -1;
+
+    ~DownloadConnection() {
+        if (group != -1) nlGroupDestroy(group);
+        if (socket != -1) nlClose(socket);
+        nlShutdown();
+    }
+
+    bool Open(const char* host, int32_t port) {
+        if (!nlInit()) return false;
+        nlSelectNetwork(NL_IP);
+        nlEnable(NL_SOCKET_STATS);
+        nlEnable(NL_BLOCKING_IO);
+        NLaddress address;
+        if (!nlGetAddrFromName(host, &address) || !nlSetAddrPort(&address, static_cast<uint16_t>(port))) return false;
+        socket = nlOpen(0, NL_RELIABLE);
+        if (socket < 0 || !nlConnect(socket, &address)) return false;
+        group = nlGroupCreate();
+        return group != -1 && nlGroupAddSocket(group, socket);
+    }
+
+    // Reads the next block, waiting at most idleMs for it: its size, or -1
+    // at the end (closedByServer tells whether the server closed the
+    // connection), on an error or when the wait ran out.
+    int32_t ReadBlock(char* block, int idleMs, bool& closedByServer) {
+        for (;;) {
+            int32_t ready;
+            if (nlPollGroup(group, NL_READ_STATUS, &ready, 1, idleMs) != 1) return -1;
+            int32_t n = nlRead(socket, block, kReadBlockSize);
+            if (n > 0) return n;
+            if (n < 0) {
+                closedByServer = nlGetError() == NL_MESSAGE_END;
+                return -1;
+            }
+        }
+    }
+};
+
+// Receives the response, keeping the body in body. true when the server
+// closed the connection after the end of the header.
+bool ReceiveBody(DownloadConnection& connection, int idleMs, FILE* body) {
+    char block[kRequestBufferSize];
+    int lineFeeds = 0;
+    bool closedByServer = false;
+    for (;;) {
+        int32_t n = connection.ReadBlock(block, idleMs, closedByServer);
+        if (n < 0) return closedByServer && lineFeeds >= 2;
+        size_t size = static_cast<size_t>(n);
+        size_t bodyStart = lineFeeds < 2 ? ScanForHeaderEnd(lineFeeds, block, size) : 0;
+        if (lineFeeds >= 2 && bodyStart < size && body != nullptr) {
+            std::fwrite(block + bodyStart, 1, size - bodyStart, body);
+        }
+    }
+}
+
+// Writes the received body to the file (which replaces an old one only when
+// complete). Without a file that can be written the body is dropped: true.
+bool StoreBody(FILE* body, const char* fileName) {
+    FILE* file = OpenForWriting(fileName);
+    if (file == nullptr) return true;
+    bool complete = body != nullptr && !std::ferror(body) && std::fseek(body, 0, SEEK_SET) == 0;
+    char chunk[65536];
+    size_t n;
+    while (complete && (n = std::fread(chunk, 1, sizeof chunk, body)) > 0) {
+        complete = std::fwrite(chunk, 1, n, file) == n;
+    }
+    if (!complete || std::ferror(body)) AbandonWriting(file);
+    return std::fclose(file) == 0 && complete;
 }
 
 }  // namespace
 
-int HttpGetToFile(NetSession*, const char* host, const char* path, int32_t port, const char* fileName) {
+int HttpGetToFile(NetSession*, const char* host, const char* path, int32_t port, const char* fileName,
+                  int idleTimeoutMs) {
+    if (host == nullptr || path == nullptr || fileName == nullptr) return 0;
+    if (!FitsTheRequest(host) || !FitsTheRequest(path)) return 0;
     // The request must fit the buffer whole: a cut request is never sent.
     char request[kRequestBufferSize];
     int requestLength = std::snprintf(request, sizeof request, kRequestFormat, path, host);
     if (requestLength < 0 || static_cast<size_t>(requestLength) >= sizeof request) return 0;
 
-    if (!nlInit()) {
-        nlShutdown();
-        return 0;
-    }
-    nlSelectNetwork(NL_IP);
-    nlEnable(NL_SOCKET_STATS);
-    nlEnable(NL_BLOCKING_IO);
-
-    NLaddress address;
-    if (!nlGetAddrFromName(host, &address) || !nlSetAddrPort(&address, static_cast<uint16_t>(port))) {
-        nlShutdown();
-        return 0;
-    }
-    int32_t socket = nlOpen(0, NL_RELIABLE);
-    if (socket < 0) {
-        nlShutdown();
-        return 0;
-    }
-    if (!nlConnect(socket, &address)) {
-        nlClose(socket);
-        nlShutdown();
-        return 0;
-    }
-
-    // The body goes to a temporary file that replaces the target only once
-    // the download is complete. Without a file the body is read and dropped.
-    FILE* file = OpenForWriting(fileName);
-
-    if (nlWrite(socket, request, requestLength) == -1) {
-        DiscardFile(file);
-        nlClose(socket);
-        nlShutdown();
-        return 0;
-    }
-
-    char block[kRequestBufferSize];
-    int lineFeeds = 0;
-    for (;;) {
-        int32_t n = nlRead(socket, block, kReadBlockSize);
-        if (n == 0) continue;
-        if (n < 0) {
-            bool closedByServer = nlGetError() == NL_MESSAGE_END;
-            int result = 0;
-            if (!closedByServer) {
-                DiscardFile(file);
-            } else if (file != nullptr && lineFeeds < 2) {
-                // The header never ended: there is no body to keep.
-                DiscardFile(file);
-                result = 1;
-            } else {
-                // A file that cannot be completed leaves the old one and
-                // fails the download.
-                result = (file == nullptr || std::fclose(file) == 0) ? 1 : 0;
-            }
-            nlClose(socket);
-            nlShutdown();
-            return result;
-        }
-        size_t size = static_cast<size_t>(n);
-        size_t bodyStart = lineFeeds < 2 ? ScanForHeaderEnd(lineFeeds, block, size) : 0;
-        if (lineFeeds >= 2 && bodyStart < size && file != nullptr) {
-            std::fwrite(block + bodyStart, 1, size - bodyStart, file);
-        }
-    }
+    DownloadConnection connection;
+    if (!connection.Open(host, port)) return 0;
+    if (nlWrite(connection.socket, request, requestLength) == -1) return 0;
+    // The body waits in a file without a name, so a download that is killed
+    // leaves nothing behind; it reaches the target only once complete.
+    FILE* body = std::tmpfile();
+    bool received = ReceiveBody(connection, idleTimeoutMs, body);
+    bool stored = received && StoreBody(body, fileName);
+    if (body != nullptr) std::fclose(body);
+    return stored ? 1 : 0;
 }
 
 double DownloadUrlToFile(const StringValue& host, const StringValue& path, double port, const StringValue& fileName) {

@@ -1,7 +1,12 @@
 // One session message as it travels: 1044 bytes, little-endian, unaligned.
+// A message is sent as its first length + 20 bytes: the 17-byte header, the
+// payload and three bytes that mean nothing (sent as zeros).
 #pragma once
 
+#include <bit>
 #include <cstdint>
+
+static_assert(std::endian::native == std::endian::little, "messages are laid out in little-endian order");
 
 struct __attribute__((packed)) NetPacket {
     char magic[4];          // "QVXN"
@@ -24,10 +29,13 @@ enum : uint8_t {
     kPacketPlayerName = 103,
     kPacketJoin = 104,
 };
+// Types from here up that come from the host (sender 0) are answers.
+constexpr uint8_t kFirstAnswerType = 100;
 
 // The header and three bytes after the payload go with every message.
 constexpr uint32_t kPacketOverhead = 20;
-// Largest payload that fits the packet.
+// Largest payload that fits the packet (its terminator lands at 17 + 1024).
 constexpr uint32_t kPacketMaxPayload = sizeof(NetPacket) - kPacketOverhead;
+static_assert(kPacketMaxPayload == 1024);
 
 constexpr char kPacketMagic[4] = {'Q', 'V', 'X', 'N'};

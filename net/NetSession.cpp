@@ -4,139 +4,152 @@
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
-#include "platform/Clock.h"
+#include "net/RealTimeWait.h"
+#include "net/SessionLimits.h"
+#include "net/SessionMessage.h"
+#include "net/SessionThread.h"
 
-void PacketQueue::Append(const NetPacket& packet) {
-    PacketQueueNode* node = new PacketQueueNode;
-    node->packet = packet;
-    node->previous = tail;
-    if (tail) tail->next = node;
-    else head = node;
-    tail = node;
-    ++count;
+void CloseSessionSocket(std::atomic<int32_t>& socket) {
+    int32_t old = socket.exchange(-1);
+    if (old != -1) nlClose(old);
 }
 
-void PacketQueue::Unlink(PacketQueueNode* node) {
-    if (node->previous) node->previous->next = node->next;
-    else head = node->next;
-    if (node->next) node->next->previous = node->previous;
-    else tail = node->previous;
-    node->previous = node->next = nullptr;
-    --count;
-}
+NetSession::NetSession() : nextId(kFirstPlayerId) { htMutexInit(&lock); }
 
-void PacketQueue::Free() {
-    PacketQueueNode* node = head;
-    while (node) {
-        PacketQueueNode* next = node->next;
-        delete node;
-        node = next;
-    }
-    head = tail = nullptr;
-    count = 0;
-}
+NetSession::~NetSession() { htMutexDestroy(&lock); }
 
-void PlayerList::Append(SessionPlayer* player) {
-    player->next = nullptr;
-    player->previous = tail;
-    if (tail) tail->next = player;
-    else head = player;
-    tail = player;
-    ++count;
-}
-
-void PlayerList::Unlink(SessionPlayer* player) {
-    if (player->previous) player->previous->next = player->next;
-    else head = player->next;
-    if (player->next) player->next->previous = player->previous;
-    else tail = player->previous;
-    player->previous = player->next = nullptr;
-    --count;
-}
-
-void PlayerList::Free() {
-    SessionPlayer* player = head;
-    while (player) {
-        SessionPlayer* next = player->next;
-        player->messages.Free();
-        delete player;
-        player = next;
-    }
-    head = tail = nullptr;
-    count = 0;
-}
-
-NetSession::NetSession() { htMutexInit(&lock); }
-
-NetSession::~NetSession() {
-    replies.Free();
-    incoming.Free();
-    remotePlayers.Free();
-    localPlayers.Free();
-    htMutexDestroy(&lock);
-}
-
-void NetSession::SendPacket(int32_t socket, NetPacket& packet) {
+bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
     std::memcpy(packet.magic, kPacketMagic, sizeof packet.magic);
     // A length the packet cannot hold would send bytes from beyond it.
-    if (packet.length > kPacketMaxPayload) return;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&packet);
+    if (packet.length > kPacketMaxPayload) return false;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&packet);
+    std::memset(bytes + 17 + packet.length, 0, 3);
     int32_t total = static_cast<int32_t>(packet.length + kPacketOverhead);
     int32_t done = 0;
     while (done < total) {
         int32_t n = nlWrite(socket, bytes + done, total - done);
-        if (n < 0) {
-            nlWrite(socket, bytes + done, total - done);
-            return;
-        }
+        if (n < 0) return nlWrite(socket, bytes + done, total - done) >= 0;
         done += n;
     }
+    return true;
+}
+
+bool NetSession::Running() {
+    SessionLock guard(lock);
+    return running != 0;
+}
+
+bool NetSession::StartThread() {
+    {
+        SessionLock guard(lock);
+        running = 1;
+        stopRequest = 0;
+    }
+    if (htThreadCreate(SessionThreadMain, this, false) != 0) return true;
+    SessionLock guard(lock);
+    running = 0;
+    stopRequest = 1;
+    return false;
 }
 
 void NetSession::StopThread() {
-    htMutexLock(&lock);
-    stopRequest = 1;
-    htMutexUnlock(&lock);
-    for (;;) {
-        htMutexLock(&lock);
-        bool stillRunning = running != 0;
-        htMutexUnlock(&lock);
-        if (!stillRunning) return;
-        platform::SleepNanoseconds(50000);
+    {
+        SessionLock guard(lock);
+        stopRequest = 1;
     }
+    while (Running()) SleepRealNanoseconds(50000);
+}
+
+void NetSession::Reset() {
+    StopThread();
+    CloseSessionSocket(listenSocket);
+    CloseSessionSocket(clientSocket);
+    {
+        SessionLock guard(lock);
+        localPlayers.clear();
+    }
+    remotePlayers.clear();
+    network = NL_IP;
+    socketType = NL_RELIABLE_PACKETS;
+    nextId = kFirstPlayerId;
+    ownRequestId = -1;
+    nlShutdown();
+    if (nlInit()) nlSelectNetwork(NL_IP);
+}
+
+int32_t NetSession::RegisterLocalPlayer(bool hidden, const char* name) {
+    SessionPlayer* player;
+    {
+        SessionLock guard(lock);
+        player = &localPlayers.emplace_back();
+        player->hidden = hidden ? 1 : 0;
+        player->hosting = hosting;
+        if (name != nullptr) std::strncpy(player->name, name, sizeof player->name - 1);
+    }
+    RealTimeWait wait(kAnswerWaitMs);
+    bool waited = false;
+    for (;;) {
+        {
+            SessionLock guard(lock);
+            if (player->registration == Registration::kNumbered) return player->id;
+            if (waited) {
+                // Given up: one never sent is freed unsent; the id of one sent
+                // goes back to the host when it comes, and is never handed to
+                // the next player waiting.
+                player->registration = player->registration == Registration::kCreated ? Registration::kGivenUp
+                                                                                      : Registration::kAbandoned;
+                return -1;
+            }
+        }
+        waited = !wait.Pause();
+    }
+}
+
+int NetSession::Request(NetPacket& packet) {
+    if (ownRequestId < 0) {
+        int32_t id = RegisterLocalPlayer(true, "");
+        if (id < 0) return 0;
+        ownRequestId = id;
+    }
+    packet.target = 0;
+    packet.sender = ownRequestId;
+    {
+        SessionLock guard(lock);
+        replies.clear();
+    }
+    if (!SendPacket(clientSocket, packet)) return 0;
+    RealTimeWait wait(kAnswerWaitMs);
+    do {
+        SessionLock guard(lock);
+        while (!replies.empty()) {
+            bool answers = replies.front().type == packet.type;
+            if (answers) packet = replies.front();
+            // A late answer to an earlier request of another type is dropped.
+            replies.pop_front();
+            if (answers) return 1;
+        }
+    } while (wait.Pause());
+    return 0;
 }
 
 void NetSession::EndAtShutdown() {
     std::vector<int32_t> leaving;
-    htMutexLock(&lock);
-    for (SessionPlayer* p = localPlayers.head; p; p = p->next) {
-        if (p->id >= 0) leaving.push_back(p->id);
+    {
+        SessionLock guard(lock);
+        for (const SessionPlayer& p : localPlayers) {
+            if (p.registration == Registration::kNumbered) leaving.push_back(p.id);
+        }
     }
-    htMutexUnlock(&lock);
     for (int32_t id : leaving) {
-        // Zeroed, so the bytes after the (empty) payload are zero too.
-        NetPacket packet;
-        std::memset(&packet, 0, sizeof packet);
-        packet.type = kPacketRemovePlayer;
-        packet.length = 0;
-        packet.target = 0;
-        packet.sender = id;
+        NetPacket packet = MakePacket(kPacketRemovePlayer, 0, id);
         SendPacket(clientSocket, packet);
     }
-
     StopThread();
-    if (listenSocket != -1) {
-        nlClose(listenSocket);
-        listenSocket = -1;
-    }
-    if (clientSocket != -1) {
-        nlClose(clientSocket);
-        clientSocket = -1;
-    }
+    CloseSessionSocket(listenSocket);
+    CloseSessionSocket(clientSocket);
     nlShutdown();
     htMutexDestroy(&lock);
-    replies.Free();
-    incoming.Free();
-    remotePlayers.Free();
-    localPlayers.Free();
+    replies.clear();
+    remotePlayers.clear();
+    localPlayers.clear();
 }

@@ -1,55 +1,38 @@
-// The one network session of the process: its sockets, its players, its
-// packet queues and the flags that start and stop the session thread.
-// Engine start-up creates it idle; shutdown ends it.
+// The one network session of the process: whether it hosts, its two sockets,
+// its players, its answer queue and the flags that start and stop the
+// session thread (net/SessionThread.h). Engine start-up creates it idle;
+// shutdown ends it (EndAtShutdown) and deletes it.
+//
+// Threads: the commands run on the main thread, the session thread reads
+// every socket and answers as the host. The session lock guards the flags,
+// the local players with their message queues and the reply queue; it is
+// never held across a network call or a sleep. The remote players and the
+// next id belong to the session thread while it runs. All waits use the
+// real clock, never the board's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 
 #include "hawknl/ThreadLayer.h"
 #include "net/NetPacket.h"
+#include "net/SessionPlayer.h"
 
-struct PacketQueueNode {
-    PacketQueueNode* previous = nullptr;
-    PacketQueueNode* next = nullptr;
-    NetPacket packet;
+// Holds the session lock for a scope.
+class SessionLock {
+public:
+    explicit SessionLock(HTmutex& lock) : lock_(lock) { htMutexLock(&lock_); }
+    ~SessionLock() { htMutexUnlock(&lock_); }
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+
+private:
+    HTmutex& lock_;
 };
 
-// Doubly linked; owns its nodes.
-struct PacketQueue {
-    PacketQueueNode* head = nullptr;
-    PacketQueueNode* tail = nullptr;
-    int32_t count = 0;
-
-    // Appends a copy of packet.
-    void Append(const NetPacket& packet);
-    // Unlinks node (which the caller then owns).
-    void Unlink(PacketQueueNode* node);
-    // Frees every node.
-    void Free();
-};
-
-struct SessionPlayer {
-    SessionPlayer* previous = nullptr;
-    SessionPlayer* next = nullptr;
-    int32_t socket = -1;    // on the host: the connection it registered on
-    int32_t id = -1;        // -1 created, -3 registration sent, -2 given up, else 101 up
-    uint8_t hidden = 0;     // 1 for the request player
-    uint8_t hosting = 0;
-    char name[128] = {};
-    PacketQueue messages;   // messages for a local player, oldest first
-};
-
-// Doubly linked; owns its players (each with its message queue).
-struct PlayerList {
-    SessionPlayer* head = nullptr;
-    SessionPlayer* tail = nullptr;
-    int32_t count = 0;
-
-    void Append(SessionPlayer* player);
-    void Unlink(SessionPlayer* player);
-    // Frees every player with its queue.
-    void Free();
-};
+// Closes a session socket held in a field, once, and sets the field to -1.
+void CloseSessionSocket(std::atomic<int32_t>& socket);
 
 class NetSession {
 public:
@@ -57,39 +40,58 @@ public:
     // next id 101, own request id -1; creates the session lock. The library
     // is not started here.
     NetSession();
-    // Frees what the session still holds (lists and queues) without any
-    // network call; EndAtShutdown does the orderly end first.
+    // Frees what the session still holds without any network call;
+    // EndAtShutdown does the orderly end first.
     ~NetSession();
     NetSession(const NetSession&) = delete;
     NetSession& operator=(const NetSession&) = delete;
 
-    // Writes the first length + 20 bytes of packet (magic stored first) on
-    // socket: a partial write is continued with the rest; after a write that
-    // fails the rest is written once more and sending ends. Reports nothing.
-    void SendPacket(int32_t socket, NetPacket& packet);
+    // Writes the first length + 20 bytes of packet on socket (the magic and
+    // the three bytes after the payload are stored first); after a write
+    // that fails it is tried once more. false when that failed too. A length
+    // the packet cannot hold is refused (false) without writing.
+    bool SendPacket(int32_t socket, NetPacket& packet);
 
-    // Sets the stop request under the lock, then looks at the running flag
-    // under the lock every 50,000 ns until the session thread has ended.
+    // Starts the session thread: running and a cleared stop request are set
+    // before it is created (so a stop right after waits for it) and undone
+    // when it cannot be created. false then.
+    bool StartThread();
+    // Asks the session thread to end and waits until it has (at once when
+    // none runs). Never hangs: the thread's passes never wait on a peer.
     void StopThread();
+    // Stops the thread, closes both sockets, forgets every player and starts
+    // the network library anew (ids start again at 101).
+    void Reset();
 
-    // The end at shutdown: a remove-player message for every local player
-    // with an id of 0 or more (ids read under the lock, written after), the
-    // thread stopped, both sockets closed, the library's reference given
-    // back, the lock destroyed, the queues and player lists freed.
+    // Appends a local player and waits (kAnswerWaitMs) for its id: the id,
+    // or -1 when none came; the player is then given up.
+    int32_t RegisterLocalPlayer(bool hidden, const char* name);
+    // Sends a request (type, length and payload set by the caller) from the
+    // request player, registering that first when needed, and waits for the
+    // host's answer of the same type, which replaces the packet. 1 with an
+    // answer, else 0.
+    int Request(NetPacket& packet);
+
+    // The end at shutdown: a remove-player message for every numbered local
+    // player (ids read under the lock, written after), the thread stopped,
+    // both sockets closed, the library's reference given back, the lock
+    // destroyed, the queues and player lists freed.
     void EndAtShutdown();
 
-    int32_t nextId = 101;
+    // Whether the session thread runs (read under the lock).
+    bool Running();
+
+    int32_t nextId;           // the next id the host gives
     int32_t ownRequestId = -1;
     uint8_t hosting = 0;
-    int32_t listenSocket = -1;
-    int32_t clientSocket = -1;
+    std::atomic<int32_t> listenSocket{-1};
+    std::atomic<int32_t> clientSocket{-1};
     PlayerList localPlayers;
     PlayerList remotePlayers;
-    int32_t network = 0;      // set by the session commands before use
-    int32_t socketType = 0;   // set by the session commands before use
+    int32_t network = 0;      // set by Reset before use
+    int32_t socketType = 0;   // set by Reset before use
     uint8_t stopRequest = 1;
     uint8_t running = 0;
     HTmutex lock = nullptr;
-    PacketQueue incoming;
-    PacketQueue replies;
+    std::deque<NetPacket> replies;  // answers (sender 0, type 100 and up), oldest first
 };

@@ -1,6 +1,7 @@
 #include "pathfind/AStarPlanner.h"
 
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -13,11 +14,13 @@ struct Step {
     bool diagonal;
 };
 
-// The neighbours in the order they are visited.
-constexpr Step kSteps[8] = {
+// The neighbours in the order they are visited, with and without the
+// diagonal ones.
+constexpr Step kAllSteps[8] = {
     {-1, -1, true}, {0, -1, false}, {1, -1, true}, {1, 0, false},
     {-1, 0, false}, {-1, 1, true},  {0, 1, false}, {1, 1, true},
 };
+constexpr Step kStraightSteps[4] = {{0, -1, false}, {1, 0, false}, {-1, 0, false}, {0, 1, false}};
 
 }  // namespace
 
@@ -33,19 +36,27 @@ void AStarPlanner::Start() {
     node->f = 0.0f;
     node->next = nullptr;
     openList_.PushBack(node);
+    openByCell_[CellOf(node)] = node;
 }
 
 bool AStarPlanner::InsertOpen(Node* node) {
-    uint32_t lo = 0;
-    uint32_t hi = openList_.Size();
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        if (node->f < openList_.At(mid)->f)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return openList_.Insert(lo, node);
+    // Bisection for the first element whose f is not above the node's.
+    const float f = node->f;
+    const uint32_t at = openList_.PartitionPoint([f](const Node* n) { return f < n->f; });
+    return openList_.Insert(at, node);
+}
+
+uint32_t AStarPlanner::OpenIndexOf(const Node* node) const {
+    // The list is sorted by f, so the node lies among those of its own f,
+    // which begin where an insertion of its f would go.
+    const float f = node->f;
+    const uint32_t size = openList_.Size();
+    for (uint32_t i = openList_.PartitionPoint([f](const Node* n) { return f < n->f; });
+         i < size && !(openList_.At(i)->f < f); ++i)
+        if (openList_.At(i) == node) return i;
+    for (uint32_t i = size; i-- > 0;)
+        if (openList_.At(i) == node) return i;
+    return size;
 }
 
 bool AStarPlanner::Search() {
@@ -61,31 +72,47 @@ bool AStarPlanner::Search() {
     const int32_t goalY = config_.goalY;
     const float weight = config_.weight;
     NodeHashTable::Iterator closed(closedSet_);
+    const std::span<const Step> steps = config_.diagonalMoves ? std::span<const Step>(kAllSteps) : kStraightSteps;
 
     Node* current = nullptr;
     while (openList_.PopBack(current)) {
         const int32_t x = current->x;
         const int32_t y = current->y;
         const float g = current->g;
+        openByCell_[CellOf(current)] = nullptr;
         if (x == goalX && y == goalY) {
             closedSet_.Insert(current);
             goal_ = current;
             finished_ = 1;
             return true;
         }
-        for (const Step& step : kSteps) {
-            if (step.diagonal && !config_.diagonalMoves) continue;
+        for (const Step& step : steps) {
             const int32_t nx = x + step.dx;
             const int32_t ny = y + step.dy;
             if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
             const float k = costMap_[static_cast<int64_t>(ny) * width + nx];
             if (k == -1.0f) continue;
             const float gNew = step.diagonal ? g + d * k : g + k;
-            const float h = static_cast<float>(std::llabs(int64_t{goalX} - nx) + std::llabs(int64_t{goalY} - ny));
-            float t = h - gNew;
-            t = weight * t;
-            const float f = gNew + t;
+            // With weight 0 the blend adds exactly 0 (h and g are finite).
+            float f = gNew;
+            if (weight != 0.0f) {
+                const float h = static_cast<float>(std::llabs(int64_t{goalX} - nx) + std::llabs(int64_t{goalY} - ny));
+                float t = h - gNew;
+                t = weight * t;
+                f = gNew + t;
+            }
 
+            const int64_t cell = static_cast<int64_t>(ny) * width + nx;
+            if (Node* node = openByCell_[cell]) {
+                if (gNew < node->g) {
+                    openList_.Erase(OpenIndexOf(node));
+                    node->g = gNew;
+                    node->parent = current;
+                    node->f = f;
+                    if (!InsertOpen(node)) openByCell_[cell] = nullptr;
+                }
+                continue;
+            }
             if (Node* node = closed.Find(nx, ny)) {
                 if (gNew < node->g) {
                     closed.Unlink();
@@ -93,25 +120,10 @@ bool AStarPlanner::Search() {
                     node->parent = current;
                     node->f = f;
                     // A full list leaves the node out.
-                    InsertOpen(node);
+                    if (InsertOpen(node)) openByCell_[cell] = node;
                 }
                 continue;
             }
-            bool open = false;
-            for (uint32_t i = openList_.Size(); i-- > 0;) {
-                Node* node = openList_.At(i);
-                if (node->x != nx || node->y != ny) continue;
-                open = true;
-                if (gNew < node->g) {
-                    openList_.Erase(i);
-                    node->g = gNew;
-                    node->parent = current;
-                    node->f = f;
-                    InsertOpen(node);
-                }
-                break;
-            }
-            if (open) continue;
             // An exhausted pool leaves the cell unreached.
             Node* node = pool_.NextNode();
             if (node == nullptr) continue;
@@ -121,7 +133,10 @@ bool AStarPlanner::Search() {
             node->parent = current;
             node->f = f;
             node->next = nullptr;
-            if (!InsertOpen(node)) pool_.ReleaseOne();
+            if (InsertOpen(node))
+                openByCell_[cell] = node;
+            else
+                pool_.ReleaseOne();
         }
         closedSet_.Insert(current);
     }

@@ -20,4 +20,7 @@ private:
     // Inserts node by its f, keeping f descending from front to back; nodes
     // of equal f go in front of those already there. False when full.
     bool InsertOpen(Node* node);
+    // The logical index of node on the open list; the list's size when it
+    // is not there.
+    uint32_t OpenIndexOf(const Node* node) const;
 };

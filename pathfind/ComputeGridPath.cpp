@@ -19,12 +19,13 @@ double ComputeGridPath(NumberArray& costMap, NumberArray& result, double weight,
     config.diagonalMoves = 0;
     config.poolSize = 0;
     config.openCapacity = 0;
-    config.hashBits = 8;
     // A weight that is no number counts as 0.
     config.weight = weight >= 1.0 ? 1.0f : !(weight >= 0.0) ? 0.0f : static_cast<float>(weight);
     config.width = costMap.shape.size0;
     config.height = costMap.shape.size1;
     config.cells = costMap.data;
+    // A closed set of one node a bucket: lookups stay O(1) on any grid.
+    config.hashBits = NodeHashTable::BitsCovering(config.width, config.height);
 
     if (!planner.Setup(config)) return 0;
     // A goal that no walk reaches gives what the search would give, without

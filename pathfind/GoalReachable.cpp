@@ -15,22 +15,23 @@ bool GoalReachable(const float* costMap, int32_t width, int32_t height, int32_t 
 
     // Every cell enters the pending stack at most once.
     int64_t count = 0;
+    auto reach = [&](int32_t cell) {
+        if (seen[static_cast<size_t>(cell)] || costMap[cell] == -1.0f) return;
+        seen[static_cast<size_t>(cell)] = 1;
+        pending[count++] = cell;
+    };
     const int32_t start = startY * width + startX;
     seen[static_cast<size_t>(start)] = 1;
     pending[count++] = start;
     while (count > 0) {
         const int32_t cell = pending[--count];
         if (cell == goal) return true;
-        const int32_t x = cell % width;
         const int32_t y = cell / width;
-        const int32_t neighbours[4][2] = {{x, y - 1}, {x + 1, y}, {x - 1, y}, {x, y + 1}};
-        for (const auto& n : neighbours) {
-            if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
-            const int32_t next = n[1] * width + n[0];
-            if (seen[static_cast<size_t>(next)] || costMap[next] == -1.0f) continue;
-            seen[static_cast<size_t>(next)] = 1;
-            pending[count++] = next;
-        }
+        const int32_t x = cell - y * width;
+        if (y > 0) reach(cell - width);
+        if (x + 1 < width) reach(cell + 1);
+        if (x > 0) reach(cell - 1);
+        if (y + 1 < height) reach(cell + width);
     }
     return false;
 }

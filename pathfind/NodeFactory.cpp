@@ -30,12 +30,3 @@ bool NodeFactory::Init(int32_t count) {
     count_ = count;
     return true;
 }
-
-Node* NodeFactory::NextNode() {
-    if (nextFree_ >= count_) return nullptr;
-    return nodes_[nextFree_++];
-}
-
-void NodeFactory::ReleaseOne() {
-    if (nextFree_ > 0) --nextFree_;
-}

@@ -22,9 +22,11 @@ public:
 
     // The node at the next free index, which then goes up by one; none when
     // every node is handed out.
-    Node* NextNode();
+    Node* NextNode() { return nextFree_ < count_ ? nodes_[nextFree_++] : nullptr; }
     // The next free index goes down by one, not below 0.
-    void ReleaseOne();
+    void ReleaseOne() {
+        if (nextFree_ > 0) --nextFree_;
+    }
 
     int32_t Count() const { return count_; }
     int32_t NextFreeIndex() const { return nextFree_; }

@@ -28,10 +28,14 @@ void NodeHashTable::CopyFrom(const NodeHashTable& other) {
     bits_ = other.bits_;
 }
 
-int32_t NodeHashTable::Resize(int32_t bits) {
+int32_t NodeHashTable::UsableBits(int32_t bits) {
     uint32_t used = static_cast<uint32_t>(bits);
     if (used > 24) used = 24;
-    used &= ~1u;
+    return static_cast<int32_t>(used & ~1u);
+}
+
+int32_t NodeHashTable::Resize(int32_t bits) {
+    const int32_t used = UsableBits(bits);
     Node** fresh = new (std::nothrow) Node*[size_t{1} << used]();
     if (fresh == nullptr) {
         // The old buckets stay in use, emptied like new ones.
@@ -40,14 +44,15 @@ int32_t NodeHashTable::Resize(int32_t bits) {
     }
     delete[] buckets_;
     buckets_ = fresh;
-    bits_ = static_cast<int32_t>(used);
+    bits_ = used;
     return bits_;
 }
 
-int32_t NodeHashTable::BucketIndex(int32_t x, int32_t y) const {
-    const int32_t k = (bits_ & 0xFF) / 2;
-    const uint32_t m = (uint32_t{1} << k) - 1;
-    return static_cast<int32_t>((static_cast<uint32_t>(x) & m) | ((static_cast<uint32_t>(y) & m) << k));
+int32_t NodeHashTable::BitsCovering(int32_t width, int32_t height) {
+    const int64_t side = std::max<int64_t>(width, height);
+    int32_t half = 0;
+    while (half < 12 && (int64_t{1} << half) < side) ++half;
+    return 2 * half;
 }
 
 bool NodeHashTable::Insert(Node* node) {
@@ -69,9 +74,7 @@ int32_t NodeHashTable::Count() const {
 }
 
 void NodeHashTable::ReleaseAll(NodeFactory& factory) {
-    const int32_t buckets = BucketCount();
-    for (int32_t b = 0; b < buckets; ++b)
-        for (Node* n = buckets_[b]; n != nullptr; n = n->next) factory.ReleaseOne();
+    for (int32_t held = Count(); held > 0; --held) factory.ReleaseOne();
     Reset();
 }
 
@@ -82,19 +85,6 @@ void NodeHashTable::Reset() {
 void NodeHashTable::FreeBuckets() {
     delete[] buckets_;
     buckets_ = nullptr;
-}
-
-Node* NodeHashTable::Iterator::Find(int32_t x, int32_t y) {
-    current = nullptr;
-    link = nullptr;
-    if (table->buckets_ == nullptr) return nullptr;
-    bucket = table->BucketIndex(x, y);
-    link = &table->buckets_[bucket];
-    for (current = *link; current != nullptr; current = *link) {
-        if (current->x == x && current->y == y) return current;
-        link = &current->next;
-    }
-    return nullptr;
 }
 
 Node* NodeHashTable::Iterator::Unlink() {

@@ -24,7 +24,18 @@ public:
 
         // Positions on the node of cell (x, y); none when the table has no
         // such node.
-        Node* Find(int32_t x, int32_t y);
+        Node* Find(int32_t x, int32_t y) {
+            current = nullptr;
+            link = nullptr;
+            if (table->buckets_ == nullptr) return nullptr;
+            bucket = table->BucketIndex(x, y);
+            link = &table->buckets_[bucket];
+            for (current = *link; current != nullptr; current = *link) {
+                if (current->x == x && current->y == y) return current;
+                link = &current->next;
+            }
+            return nullptr;
+        }
         // Takes the current node out of its chain (it stays current).
         Node* Unlink();
         // The head of the first non-empty bucket.
@@ -45,11 +56,21 @@ public:
     NodeHashTable& operator=(const NodeHashTable& other);
     virtual ~NodeHashTable();
 
-    // Bits above 24 (taken as unsigned) become 24, odd bits the even value
-    // below them; a zeroed array of 2^bits buckets replaces the old one
+    // A zeroed array of 2^UsableBits(bits) buckets replaces the old one
     // (the chains are not carried over). Returns the bit count used.
     int32_t Resize(int32_t bits);
-    int32_t BucketIndex(int32_t x, int32_t y) const;
+    // Bits above 24 (taken as unsigned) become 24, odd bits the even value
+    // below them.
+    static int32_t UsableBits(int32_t bits);
+    // The smallest even bit count (at most 24) whose buckets give every
+    // cell of a width x height grid a bucket of its own (chains of one node
+    // on grids up to 4096 a side).
+    static int32_t BitsCovering(int32_t width, int32_t height);
+    int32_t BucketIndex(int32_t x, int32_t y) const {
+        const int32_t k = (bits_ & 0xFF) / 2;
+        const uint32_t m = (uint32_t{1} << k) - 1;
+        return static_cast<int32_t>((static_cast<uint32_t>(x) & m) | ((static_cast<uint32_t>(y) & m) << k));
+    }
     // The node becomes the head of its bucket's chain; false for no node or
     // when this very node is already in that chain.
     bool Insert(Node* node);

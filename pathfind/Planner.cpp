@@ -3,16 +3,19 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
 Planner::~Planner() {
     Clear();
-    delete[] costMap_;
+    FreeCostMap();
 }
 
 void Planner::FreeCostMap() {
     delete[] costMap_;
     costMap_ = nullptr;
+    std::free(openByCell_);
+    openByCell_ = nullptr;
     config_ = PlannerConfig();
     searchCount_ = 0;
     goal_ = nullptr;
@@ -52,7 +55,9 @@ bool Planner::Setup(const PlannerConfig& config) {
         // The old nodes go with the pool: nothing may point at them.
         openList_.Clear();
         closedSet_.Reset();
-        ready = pool_.Init(config.poolSize != 0 ? config.poolSize : cells) &&
+        // Zeroed by the system page by page as the search reaches its cells.
+        openByCell_ = static_cast<Node**>(std::calloc(static_cast<size_t>(cells), sizeof(Node*)));
+        ready = openByCell_ != nullptr && pool_.Init(config.poolSize != 0 ? config.poolSize : cells) &&
                 openList_.Allocate(static_cast<uint32_t>(config.openCapacity != 0 ? config.openCapacity : cells));
     }
     if (!ready) {
@@ -78,8 +83,12 @@ void Planner::Start() {
 
 void Planner::Clear() {
     const uint32_t open = openList_.Size();
-    for (uint32_t i = 0; i < open; ++i)
-        if (openList_.At(i) != nullptr) pool_.ReleaseOne();
+    for (uint32_t i = 0; i < open; ++i) {
+        const Node* node = openList_.At(i);
+        if (node == nullptr) continue;
+        pool_.ReleaseOne();
+        if (openByCell_ != nullptr) openByCell_[CellOf(node)] = nullptr;
+    }
     openList_.Clear();
     closedSet_.ReleaseAll(pool_);
     finished_ = 1;

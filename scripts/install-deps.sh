@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the game and the tests need.
-# Idempotent: packages already present are left alone. Needs root (or sudo).
+# Idempotent: packages already present are left alone. Run it as yourself:
+# only when packages are missing does it ask sudo to install them (as root
+# it installs them itself). While another package manager holds the package
+# lists or the dpkg lock, it waits for them (up to 10 minutes) and says so.
+# "install-deps.sh fuzz" adds clang and libFuzzer for scripts/fuzz.sh.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,7 +18,9 @@ PACKAGES=(
   xxd
   xvfb xdotool strace
   g++-arm-linux-gnueabi qemu-user
+  time
 )
+if [ "${1:-}" = fuzz ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 # The armel libraries of the ARM cross build, unpacked into a folder of their own.
 bash "$(dirname "$0")/install-armel-root.sh"
@@ -31,9 +37,34 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
+lock_wait=600
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    echo "install-deps: sudo is not installed: install them as root, then run this again as yourself" >&2
+    exit 1
+  fi
+  SUDO=(sudo DEBIAN_FRONTEND=noninteractive)
+  echo "install-deps: asking sudo to install: ${missing[*]}"
+else
+  echo "install-deps: installing ${missing[*]}"
+fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# apt-get waits for the dpkg lock itself (DPkg::Lock::Timeout), not for the
+# lock of the package lists: the update is tried again while that is held.
+waited=0
+until output="$("${SUDO[@]}" apt-get -qq update 2>&1)"; do
+  if ! grep -q "Could not get lock" <<<"$output" || [ "$waited" -ge "$lock_wait" ]; then
+    echo "$output" >&2
+    exit 1
+  fi
+  if [ "$waited" -eq 0 ]; then
+    echo "install-deps: another package manager holds the package lists; waiting for it (up to $((lock_wait / 60)) minutes)"
+  fi
+  sleep 5
+  waited=$((waited + 5))
+done
+echo "install-deps: while another package manager holds the dpkg lock, apt-get waits for it (up to $((lock_wait / 60)) minutes)"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait" install -y -qq --no-install-recommends "${missing[@]}"

@@ -22,5 +22,6 @@ for kind in release asan; do
     status=1
   fi
 done
+bash "$root/scripts/test-tsan.sh" || status=1
 bash "$root/scripts/test-arm.sh" || status=1
 exit $status

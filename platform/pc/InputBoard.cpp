@@ -1,13 +1,16 @@
 #include "platform/pc/InputBoard.h"
 
 #include <SDL/SDL.h>
+#include <signal.h>
 
 #include <chrono>
 #include <utility>
 
+#include "platform/pc/Board.h"
 #include "platform/pc/ButtonLines.h"
 #include "platform/pc/KeyboardMap.h"
 #include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace platform {
 namespace {
@@ -20,6 +23,24 @@ constexpr int64_t kWindowPollIntervalUs = 1000;
 // which the input frames go on at the board's 60 Hz.
 constexpr int64_t kWaitAfterUs = 250000;
 constexpr int64_t kWaitFrameUs = 1000000 / 60;
+
+// Set by an interrupt (Ctrl-C) or a termination request.
+volatile sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+// The first SIGINT or SIGTERM holds the exit combination, so that the
+// program ends through its END path, as when the window is closed (the
+// video and sound library would otherwise take both signals for a close
+// request that only a window can see); the next one ends the process.
+void CatchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -34,13 +55,15 @@ void InputBoard::SetScript(InputScript script) {
     nextEvent_ = 0;
     scriptLines_ = 0;
     scriptStylus_ = StylusReading();
+    newPresses_ = 0;
+    framePresses_ = 0;
     lastPresented_ = -1;
     passedFrames_ = 0;
     waitFrames_ = 0;
 }
 
 long InputBoard::InputFrame(long presented, int64_t nowUs) {
-    if (nowUs < 0 || presented != lastPresented_) {
+    if (presented != lastPresented_) {
         passedFrames_ += waitFrames_;
         waitFrames_ = 0;
         lastPresented_ = presented;
@@ -51,12 +74,16 @@ long InputBoard::InputFrame(long presented, int64_t nowUs) {
     return presented + passedFrames_ + waitFrames_;
 }
 
+long InputBoard::CurrentInputFrame() {
+    return InputFrame(PresentedFrameCount(), ClockIsVirtual() ? VirtualMicroseconds() : SteadyMicroseconds());
+}
+
 void InputBoard::StepScript(long frame) {
     while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].frame <= frame) {
         const InputScriptEvent& e = script_.events[nextEvent_++];
         switch (e.kind) {
         case InputScriptEvent::Kind::Buttons:
-            latchedLines_ |= e.lines & ~scriptLines_;
+            newPresses_ |= e.lines & ~scriptLines_;
             scriptLines_ = e.lines;
             break;
         case InputScriptEvent::Kind::Touch:
@@ -73,7 +100,7 @@ void InputBoard::StepScript(long frame) {
 void InputBoard::SetKeyHeld(int key, bool held) {
     uint32_t lines = LinesForKey(key);
     if (lines == 0 || key < 0 || key >= SDLK_LAST) return;
-    if (held && !heldKeys_[static_cast<size_t>(key)]) latchedLines_ |= lines;
+    if (held && !heldKeys_[static_cast<size_t>(key)]) newPresses_ |= lines;
     heldKeys_[static_cast<size_t>(key)] = held;
     size_t count = 0;
     const KeyBinding* map = KeyboardMap(&count);
@@ -136,9 +163,15 @@ void InputBoard::PollWindow() {
 
 uint32_t InputBoard::ReadButtonWord(long frame) {
     StepScript(frame);
-    uint32_t word = keyLines_ | scriptLines_ | latchedLines_;
-    latchedLines_ = 0;
-    if (exitRequested_ || (exitAfterFrames_ >= 0 && frame >= exitAfterFrames_)) word |= kLineExitCombination;
+    if (frame != pressFrame_) {
+        pressFrame_ = frame;
+        framePresses_ = 0;
+    }
+    framePresses_ |= newPresses_;
+    newPresses_ = 0;
+    uint32_t word = keyLines_ | scriptLines_ | framePresses_;
+    const bool exitDue = exitAfterFrames_ >= 0 && frame >= exitAfterFrames_;
+    if (exitRequested_ || g_interrupted || exitDue) word |= kLineExitCombination;
     return word;
 }
 
@@ -159,6 +192,7 @@ InputBoard& TheInputBoard() {
         b.SetExitAfterFrames(s.exitAfterFrames);
         b.SetWindowScale(s.scale);
         if (!s.inputScript.empty()) b.SetScript(LoadInputScript(s.inputScript));
+        CatchInterrupts();
         return b;
     }();
     return board;

@@ -23,7 +23,8 @@ class InputBoard {
 public:
     InputBoard() = default;
 
-    // The script, applied by presented frame number; replaces any other.
+    // The script, applied by presented frame number; replaces any other
+    // and forgets the presses seen so far.
     void SetScript(InputScript script);
     // From this presented frame on, the exit combination reads as held
     // (negative: never).
@@ -39,19 +40,24 @@ public:
     // does nothing without a window).
     void PollWindow();
 
-    // The frame by which the script and the exit frame go, for a read made
-    // when `presented` frames have been presented. Under the virtual clock
-    // (nowUs, its time, not negative) frames also pass while the program
+    // The frame by which the script, the exit frame and the presses go, for
+    // a read made when `presented` frames have been presented at time nowUs
+    // (microseconds of the board's clock). Frames also pass while the program
     // keeps reading its input without presenting one, as the input waits do:
     // once it has done so for a quarter of a second, one frame for every
     // 1/60 s, and these frames count on after the next presented frame (from
     // the setting of the script). A program that presents frames as it runs
-    // reads by its presented frames alone. Under the real clock (nowUs
-    // negative): the presented frame.
+    // reads by its presented frames alone.
     long InputFrame(long presented, int64_t nowUs);
+    // InputFrame for a read made now: the frames presented so far, on the
+    // virtual clock when it runs, else on the host's steady clock.
+    long CurrentInputFrame();
 
-    // The button word at input frame `frame`: held lines, presses not yet
-    // read, and the exit combination when it is due. Clears the presses.
+    // The button word at input frame `frame`: held lines, the exit
+    // combination when it is due or asked for, and every press that began
+    // since the frame before, however short: a tap that begins and ends
+    // between two frames reads as held by every read of the first frame that
+    // reads it.
     uint32_t ReadButtonWord(long frame);
     // The stylus at input frame `frame`; a touch that ended before it
     // was read reads once.
@@ -71,7 +77,9 @@ private:
     std::bitset<SDLK_LAST> heldKeys_;
     uint32_t keyLines_ = 0;
     uint32_t scriptLines_ = 0;
-    uint32_t latchedLines_ = 0;
+    uint32_t newPresses_ = 0;    // presses begun since the last read
+    uint32_t framePresses_ = 0;  // presses shown by the reads of pressFrame_
+    long pressFrame_ = -1;
 
     StylusReading mouse_;
     StylusReading scriptStylus_;
@@ -86,7 +94,9 @@ private:
 };
 
 // The board's one input state, set up from the automation settings at first
-// use (input script, exit frame, window scale).
+// use (input script, exit frame, window scale). From then on an interrupt
+// (Ctrl-C) or SIGTERM holds the exit combination for every board, as closing
+// the window does; a second one ends the process at once.
 InputBoard& TheInputBoard();
 
 // The window front end hands every SDL event here.

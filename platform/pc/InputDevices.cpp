@@ -4,13 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Clock.h"
 #include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
-#include "platform/pc/Board.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/TouchRawMapping.h"
-#include "platform/pc/VirtualClock.h"
 #include "platform/pc/WindowEvents.h"
 
 namespace platform {
@@ -23,7 +20,7 @@ public:
     ssize_t Read(void* buffer, size_t size) override {
         InputBoard& board = TheInputBoard();
         board.PollWindow();
-        uint32_t word = board.ReadButtonWord(board.InputFrame(PresentedFrameCount(), VirtualMicroseconds()));
+        uint32_t word = board.ReadButtonWord(board.CurrentInputFrame());
         uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
                             static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
         size_t n = size < sizeof bytes ? size : sizeof bytes;
@@ -43,7 +40,7 @@ public:
         }
         InputBoard& board = TheInputBoard();
         board.PollWindow();
-        StylusReading s = board.ReadStylus(board.InputFrame(PresentedFrameCount(), VirtualMicroseconds()));
+        StylusReading s = board.ReadStylus(board.CurrentInputFrame());
         uint8_t record[kRecordSize] = {};
         if (s.pressed) {
             Put16(record + 0, kPressure);

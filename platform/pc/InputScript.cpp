@@ -70,15 +70,14 @@ bool ParseLong(const std::string& s, long min, long max, long* out) {
     return true;
 }
 
-// Parses one line (comment already removed, not empty). Empty result on
-// success, else the reason.
-std::string ParseLine(std::string line, InputScriptEvent* event) {
-    // The colon after the frame number is optional.
-    size_t colon = line.find(':');
-    if (colon != std::string::npos) line[colon] = ' ';
-    // Words with the position just after each.
-    std::vector<std::string> words;
+// The blank-separated words of a line, with the position just after each.
+struct Words {
+    std::vector<std::string> text;
     std::vector<size_t> ends;
+};
+
+Words SplitWords(const std::string& line) {
+    Words words;
     for (size_t i = 0; i < line.size();) {
         if (IsBlank(line[i])) {
             ++i;
@@ -86,9 +85,24 @@ std::string ParseLine(std::string line, InputScriptEvent* event) {
         }
         size_t b = i;
         while (i < line.size() && !IsBlank(line[i])) ++i;
-        words.push_back(line.substr(b, i - b));
-        ends.push_back(i);
+        words.text.push_back(line.substr(b, i - b));
+        words.ends.push_back(i);
     }
+    return words;
+}
+
+// Parses one line (comment already removed, not empty). Empty result on
+// success, else the reason.
+std::string ParseLine(std::string line, InputScriptEvent* event) {
+    // The colon belongs right after the frame number, and may be left out.
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        if (SplitWords(line.substr(0, colon)).text.size() != 2) return "a colon only after the frame number";
+        line[colon] = ' ';
+    }
+    const Words split = SplitWords(line);
+    const std::vector<std::string>& words = split.text;
+    const std::vector<size_t>& ends = split.ends;
     if (words.size() < 2 || Upper(words[0]) != "FRAME") return "expected \"frame N: command\"";
     const size_t next = 2;
     long frame = 0;

@@ -7,6 +7,9 @@
 //                               released); names or numbers (0x3000)
 //   frame N: touch X Y          the stylus down at screen pixel (X, Y)
 //   frame N: release            the stylus lifted
+// Words are separated by blanks. The colon after N may be left out (no
+// other colon is taken), and button names may be separated by commas,
+// blanks or both; words are read in any case.
 // Button names (any case): UP, UP-LEFT, LEFT, DOWN-LEFT, DOWN, DOWN-RIGHT,
 // RIGHT, UP-RIGHT, START, SELECT, L, R, A, B, X, Y, VOL+, VOL-, PUSH (the
 // stick press); also UPLEFT, VOLUP, VOLDOWN, STICK. Commands of one frame

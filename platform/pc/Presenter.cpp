@@ -13,10 +13,13 @@ namespace {
 constexpr uint32_t kFrameBytes = kShownWidth * kShownHeight * 2;
 
 long g_presented = 0;
+FrameObserver g_frameObserver = nullptr;
 
 }  // namespace
 
 long PresentedFrameCount() { return g_presented; }
+
+void SetFrameObserver(FrameObserver observer) { g_frameObserver = observer; }
 
 void PresentBuffer(uint32_t physAddress) {
     ++g_presented;
@@ -25,6 +28,7 @@ void PresentBuffer(uint32_t physAddress) {
     const SimSettings& settings = GetSimSettings();
     if (settings.video == SimSettings::Video::Window) ShowInWindow(pixels);
     if (ShouldCapture(settings, g_presented)) CaptureFrame(settings.captureDir, g_presented, pixels);
+    if (g_frameObserver != nullptr) g_frameObserver(g_presented);
 }
 
 }  // namespace platform

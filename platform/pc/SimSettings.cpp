@@ -1,8 +1,16 @@
 #include "platform/pc/SimSettings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -12,49 +20,119 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-long ToLong(const std::string& text, long fallback) {
-    if (text.empty()) return fallback;
+// A value that cannot be used: one line on standard error naming the
+// variable, the value, what is wrong with it and what is used instead.
+void Refuse(const char* name, const std::string& value, const std::string& problem, const std::string& instead) {
+    std::fprintf(stderr, "%s=\"%s\": %s; using %s\n", name, value.c_str(), problem.c_str(), instead.c_str());
+}
+
+// A whole decimal number from min to max, nothing else.
+bool ParseWhole(const std::string& text, long min, long max, long* out) {
+    if (text.empty()) return false;
+    errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    return (end && *end == 0) ? v : fallback;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
+// The number held by the variable, or `fallback` when it is unset or holds
+// no number from min to max (`problem` and `instead` then say so).
+long WholeSetting(const char* name, long min, long max, long fallback, const char* problem, const char* instead) {
+    const std::string text = Env(name);
+    long v = fallback;
+    if (!text.empty() && !ParseWhole(text, min, max, &v)) {
+        Refuse(name, text, problem, instead);
+        return fallback;
+    }
+    return v;
+}
+
+// The path held by the variable when it names a readable file (`folder`
+// false) or a folder (true); empty otherwise.
+std::string PathSetting(const char* name, bool folder, const char* instead) {
+    const std::string path = Env(name);
+    if (path.empty()) return path;
+    struct stat info;
+    std::string problem;
+    if (stat(path.c_str(), &info) != 0 || (!folder && access(path.c_str(), R_OK) != 0))
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (folder && !S_ISDIR(info.st_mode)) problem = "not a folder";
+    else if (!folder && S_ISDIR(info.st_mode)) problem = "a folder, not a file";
+    if (problem.empty()) return path;
+    Refuse(name, path, problem, instead);
+    return std::string();
+}
+
+// GP2X_SIM_CAPTURE_FRAMES: "all", "every:N" or a list "1,5,9".
+void LoadCaptureFrames(SimSettings* s) {
+    const char* const name = "GP2X_SIM_CAPTURE_FRAMES";
+    const std::string text = Env(name);
+    if (text.empty() || text == "all") return;
+    long n = 0;
+    if (text.rfind("every:", 0) == 0) {
+        if (ParseWhole(text.substr(6), 1, INT_MAX, &n)) s->captureEvery = static_cast<int>(n);
+        else Refuse(name, text, "not every:N with N from 1 on", "all");
+        return;
+    }
+    std::vector<long> frames;
+    std::string used, refused;
+    for (size_t pos = 0; pos <= text.size();) {
+        const size_t comma = std::min(text.find(',', pos), text.size());
+        const std::string item = text.substr(pos, comma - pos);
+        pos = comma + 1;
+        if (item.empty()) continue;
+        if (ParseWhole(item, 0, LONG_MAX, &n)) {
+            frames.push_back(n);
+            used += (used.empty() ? "" : ",") + item;
+        } else {
+            refused += (refused.empty() ? "" : ",") + item;
+        }
+    }
+    if (frames.empty()) {
+        Refuse(name, text, "not all, every:N or a list of frame numbers", "all");
+        return;
+    }
+    if (!refused.empty()) Refuse(name, text, "not frame numbers: " + refused, used);
+    s->captureEvery = 0;
+    s->captureList = frames;
 }
 
 SimSettings Load() {
     SimSettings s;
-    std::string video = Env("GP2X_SIM_VIDEO");
-    if (video == "window") s.video = SimSettings::Video::Window;
-    else if (video == "headless") s.video = SimSettings::Video::Headless;
-    else s.video = Env("DISPLAY").empty() ? SimSettings::Video::Headless : SimSettings::Video::Window;
-
-    long scale = ToLong(Env("GP2X_SIM_SCALE"), 2);
-    s.scale = scale >= 1 && scale <= 8 ? static_cast<int>(scale) : 2;
-    s.virtualClock = Env("GP2X_SIM_CLOCK") == "virtual";
-    s.inputScript = Env("GP2X_SIM_INPUT");
-    s.captureDir = Env("GP2X_SIM_CAPTURE");
-
-    std::string frames = Env("GP2X_SIM_CAPTURE_FRAMES");
-    if (frames.rfind("every:", 0) == 0) {
-        long n = ToLong(frames.substr(6), 1);
-        s.captureEvery = n >= 1 ? static_cast<int>(n) : 1;
-    } else if (!frames.empty() && frames != "all") {
-        s.captureEvery = 0;
-        size_t pos = 0;
-        while (pos <= frames.size()) {
-            size_t comma = frames.find(',', pos);
-            std::string item = frames.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-            long n = ToLong(item, -1);
-            if (n >= 0) s.captureList.push_back(n);
-            if (comma == std::string::npos) break;
-            pos = comma + 1;
-        }
+    const bool display = !Env("DISPLAY").empty();
+    const std::string video = Env("GP2X_SIM_VIDEO");
+    if (video == "window") {
+        s.video = SimSettings::Video::Window;
+    } else if (video == "headless") {
+        s.video = SimSettings::Video::Headless;
+    } else {
+        s.video = display ? SimSettings::Video::Window : SimSettings::Video::Headless;
+        if (!video.empty())
+            Refuse("GP2X_SIM_VIDEO", video, "not window or headless",
+                   display ? "window (DISPLAY is set)" : "headless (DISPLAY is not set)");
     }
-    s.exitAfterFrames = ToLong(Env("GP2X_SIM_FRAMES"), -1);
-    s.root = Env("GP2X_SIM_ROOT");
-    std::string batteryText = Env("GP2X_SIM_BATTERY");
-    long battery = ToLong(batteryText, 746);
-    s.batteryRaw = batteryText == "none" ? -1 : battery >= 0 && battery <= 0xFFFF ? static_cast<int>(battery) : 746;
-    long batteryState = ToLong(Env("GP2X_SIM_BATTERY_STATE"), -1);
-    s.batteryState = batteryState >= 0 && batteryState <= 0xFFFF ? static_cast<int>(batteryState) : -1;
+    s.scale = static_cast<int>(WholeSetting("GP2X_SIM_SCALE", 1, 8, 2, "not a whole number from 1 to 8", "2"));
+
+    const std::string clock = Env("GP2X_SIM_CLOCK");
+    s.virtualClock = clock == "virtual";
+    if (!clock.empty() && clock != "virtual" && clock != "real")
+        Refuse("GP2X_SIM_CLOCK", clock, "not real or virtual", "real");
+
+    s.inputScript = PathSetting("GP2X_SIM_INPUT", false, "no input script");
+    s.captureDir = Env("GP2X_SIM_CAPTURE");
+    LoadCaptureFrames(&s);
+    s.exitAfterFrames = WholeSetting("GP2X_SIM_FRAMES", 0, LONG_MAX, -1, "not a frame count (0 or more)",
+                                     "none: the program ends by itself");
+    s.root = PathSetting("GP2X_SIM_ROOT", true, "none: the board has no files of its own");
+
+    const std::string battery = Env("GP2X_SIM_BATTERY");
+    if (battery == "none") s.batteryRaw = -1;
+    else s.batteryRaw = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY", 0, 0xFFFF, 746,
+                                                      "not a level from 0 to 65535 or none", "746"));
+    s.batteryState = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY_STATE", 0, 0xFFFF, -1,
+                                                   "not a state from 0 to 65535", "none (no /dev/mmsp2adc)"));
     s.identity = Env("GP2X_SIM_ID");
     return s;
 }

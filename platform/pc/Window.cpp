@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/pc/ShownFrame.h"
 #include "platform/pc/SimSettings.h"
@@ -23,37 +24,38 @@ WindowEventHandler g_handler = nullptr;
 // The window's pixel value for every RGB565 value.
 uint32_t g_colourTable[65536];
 
-void GiveUp(const char* why) {
-    g_windowFailed = true;
-    std::fprintf(stderr, "display: no window (%s); running headless\n", why);
+// The window is first tried when the display opens, before the program has
+// started anything an exit would have to end: a window asked for that cannot
+// be had ends the process at once.
+[[noreturn]] void GiveUp(const std::string& why) {
+    std::fflush(stdout);  // the program's lines so far come first
+    std::fprintf(stderr, "display: cannot open the window: %s (GP2X_SIM_VIDEO=headless runs without one)\n",
+                 why.c_str());
+    std::_Exit(1);
 }
 
-bool DisplayAvailable() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return (display && *display) || (driver && *driver);
+std::string EnvText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
 bool OpenWindow() {
     if (g_surface) return true;
     if (g_windowFailed) return false;
-    if (!DisplayAvailable()) {
-        GiveUp("no display");
-        return false;
+    const std::string display = EnvText("DISPLAY");
+    if (EnvText("SDL_VIDEODRIVER").empty()) {
+        if (display.empty()) GiveUp("DISPLAY is not set");
+        // Without an X server behind DISPLAY, SDL would fall back to drawing
+        // in the terminal.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        GiveUp(SDL_GetError());
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GiveUp("DISPLAY=" + display + ": " + SDL_GetError());
     g_scale = GetSimSettings().scale;
     SDL_WM_SetCaption("GP2X", "GP2X");
     g_surface = SDL_SetVideoMode(kShownWidth * g_scale, kShownHeight * g_scale, 32, SDL_SWSURFACE);
-    if (!g_surface || (g_surface->format->BytesPerPixel != 4 && g_surface->format->BytesPerPixel != 2)) {
-        g_surface = nullptr;
-        GiveUp(SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    if (!g_surface) GiveUp(SDL_GetError());
+    if (g_surface->format->BytesPerPixel != 4 && g_surface->format->BytesPerPixel != 2)
+        GiveUp("the display's pixels are neither 16 nor 32 bits");
     for (uint32_t p = 0; p < 65536; ++p) {
         const uint16_t c = static_cast<uint16_t>(p);
         g_colourTable[p] = SDL_MapRGB(g_surface->format, Red565(c), Green565(c), Blue565(c));

@@ -8,6 +8,7 @@
 #include "core/ByteArray.h"
 #include "core/NumberArray.h"
 #include "core/StringArray.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << "DIM(" << c.sizes[0] << ", " << c.sizes[1] << ", " << c.sizes[2] << ", " << c.sizes[3] << ")";
+}
+
+// "10_0_0_0" for the sizes 10, 0, 0, 0.
+template <typename Number>
+std::string SizesName(const Number (&values)[4]) {
+    std::string name;
+    for (Number v : values) name += (name.empty() ? "" : "_") + testsupport::TestNamePart(static_cast<double>(v));
+    return name;
 }
 
 void ExpectShape(const ArrayShape& shape, const ShapeCase& c, int32_t capacity) {
@@ -84,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{{7, 0, 0, 2}, 16, 64, true, 4, {7, 0, 0, 2}, {7, 7, 7}},
         ShapeCase{{2, 3, 4, 5}, 128, 128, false, 4, {2, 3, 4, 5}, {2, 6, 24}},
         ShapeCase{{2.9, 3.5, 0, 0}, 16, 64, true, 2, {2, 3, 0, 0}, {2, 6, 0}},
-        ShapeCase{{100, 0, 0, 0}, 104, 128, false, 1, {100, 0, 0, 0}, {100, 0, 0}}));
+        ShapeCase{{100, 0, 0, 0}, 104, 128, false, 1, {100, 0, 0, 0}, {100, 0, 0}}),
+    [](const auto& info) { return "Dim_" + SizesName(info.param.sizes); });
 
 // --------------------------------------------------------- element access
 
@@ -117,9 +127,13 @@ struct AccessCase {
     int index[4];
 };
 
-void PrintTo(const AccessCase& c, std::ostream* os) {
+const char* KindName(Kind kind) {
     static const char* kNames[] = {"number", "string", "byte"};
-    *os << kNames[static_cast<int>(c.kind)] << " array ";
+    return kNames[static_cast<int>(kind)];
+}
+
+void PrintTo(const AccessCase& c, std::ostream* os) {
+    *os << KindName(c.kind) << " array ";
     if (c.dimensioned)
         *os << "(" << c.sizes[0] << ", " << c.sizes[1] << ", " << c.sizes[2] << ", " << c.sizes[3] << ")";
     else
@@ -175,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessCase{Kind::String, true, {0, 0, 0, 0}, {0, 0, 0, 0}},
                       AccessCase{Kind::Byte, false, {}, {0, 0, 0, 0}},
                       AccessCase{Kind::Byte, true, {5, 3, 0, 0}, {5, 0, 0, 0}},
-                      AccessCase{Kind::Byte, true, {4, 0, 0, 0}, {0, 0, 0, -1}}));
+                      AccessCase{Kind::Byte, true, {4, 0, 0, 0}, {0, 0, 0, -1}}),
+    [](const auto& info) {
+        const AccessCase& c = info.param;
+        return std::string(KindName(c.kind)) + (c.dimensioned ? "_dim_" + SizesName(c.sizes) : "_never_dimensioned") +
+               "_at_" + SizesName(c.index);
+    });
 
 // ------------------------------------------------------- storage that cannot be had
 
@@ -195,7 +214,8 @@ TEST_P(HugeDimDeathTest, EndsWithError7) {
     EXPECT_RUNTIME_ERROR(dim(1.0 / 0.0, 0), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HugeDimDeathTest, ::testing::Values(Kind::Number, Kind::String, Kind::Byte));
+INSTANTIATE_TEST_SUITE_P(Kinds, HugeDimDeathTest, ::testing::Values(Kind::Number, Kind::String, Kind::Byte),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
 
 // ------------------------------------------------------- DIM keeps or replaces storage
 

@@ -17,6 +17,22 @@ TEST(EndProgramDeathTest, EveryEndHasStatusZero) {
     EXPECT_EXIT(ExecuteProgram(StringValue("/nonexistent/program")), ::testing::ExitedWithCode(0), "");
 }
 
+struct ProgramEnded {};
+
+TEST(EndProgramHook, ARuntimeErrorRunsTheHookInsteadOfTheEnd) {
+    SetEndProgramHook([] { throw ProgramEnded{}; });
+    bool ended = false;
+    try {
+        RaiseRuntimeError(kErrorNoData);
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    SetEndProgramHook(nullptr);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(g_runtimeError.errorCode, kErrorNoData);
+    g_runtimeError.errorCode = 0;
+}
+
 std::vector<int> g_calls;
 void First() { g_calls.push_back(1); }
 void Second() { g_calls.push_back(2); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/Isaac.h"
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, IsaacCheckTest,
                          ::testing::Values(CheckValues{0, 0xCCF4A6A5, {0x52F1B2DA, 0x2BDD209E, 0x688C57F1}, {74, 94, 17}},
                                            CheckValues{2147483647, 0xB49AF230,
                                                        {0x6353F8DD, 0x3F1EE367, 0x79762681},
-                                                       {81, 3, 41}}));
+                                                       {81, 3, 41}}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 TEST(Isaac, ReseedingMixesInTheCurrentResults) {
     FreshGenerator();

@@ -13,6 +13,7 @@
 #include "core/StringSearch.h"
 #include "core/StringSplitReplace.h"
 #include "support/TestSupport.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -101,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a,,", ",", {"a", ""}}, SplitCase{"a,", ",", {"a"}}, SplitCase{",,", ",", {"", ""}},
                       SplitCase{",", ",", {""}}, SplitCase{"", ",", {}}, SplitCase{"a b", "", {"a b"}},
                       SplitCase{"a,,,", ",", {"a", "", ""}}, SplitCase{"one two  three", " ", {"one", "two", "three"}},
-                      SplitCase{"x", ",", {"x"}}));
+                      SplitCase{"x", ",", {"x"}}),
+    [](const auto& info) {
+        return testsupport::TestNamePart(info.param.source) + "_at_" + testsupport::TestNamePart(info.param.delimiters);
+    });
 
 TEST(SplitString, EmptySourceLeavesAnArrayOfSizeZero) {
     StringArray array;
@@ -311,8 +315,10 @@ TEST(FormatFixed, LongResultsAreCutTo511Characters) {
 }
 
 TEST(FormatFixed, AgreesWithPrintfStyleFormatting) {
-    const double widths[] = {-700, -20, -6, -1, 0, 1, 2, 5, 12, 600, 1500};
-    const double decimals[] = {-3, 0, 1, 2, 6, 17, 40, 600};
+    // Widths above 511 with more than 1100 decimals: the text starts with the
+    // number, not with padding, unless the width beats the number's length.
+    const double widths[] = {-4000, -700, -20, -6, -1, 0, 1, 2, 5, 12, 600, 1500, 2500, 4000};
+    const double decimals[] = {-3, 0, 1, 2, 6, 17, 40, 600, 2000, 5000};
     const double values[] = {0, -0.0, 3.14159, 2.5, -2.5, 0.5, 1.5, 0.125, 1e300, -1e-300,
                              123456789.987654321, 5e-324, INFINITY, -INFINITY, NAN};
     struct Case {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/StringOperators.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -145,7 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextComparisonTest,
                          ::testing::Values(TextCase{"abc", "abd", -1}, TextCase{"abd", "abc", 1},
                                            TextCase{"ab", "ab", 0}, TextCase{"", "", 0}, TextCase{"", "a", -1},
                                            TextCase{"ab", "abc", -1}, TextCase{"\xC8", "z", 1},
-                                           TextCase{"Z", "a", -1}));
+                                           TextCase{"Z", "a", -1}),
+                         [](const auto& info) {
+                             return testsupport::TestNamePart(info.param.left) + "_vs_" +
+                                    testsupport::TestNamePart(info.param.right);
+                         });
 
 TEST(TextComparison, StringEqualityLooksAtLengthsFirst) {
     StringValue stale("hello");
@@ -228,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberTextCase{5, " 7", -1}, NumberTextCase{8, " 7", 1}, NumberTextCase{2.5, "2.5", 0},
                       NumberTextCase{1000, "1e3", 0}, NumberTextCase{-1, ".5", -1},
                       NumberTextCase{0.1, "0.1", 0}, NumberTextCase{3, "nan", 2},
-                      NumberTextCase{0, "nan", 2}, NumberTextCase{1e300, "inf", -1}));
+                      NumberTextCase{0, "nan", 2}, NumberTextCase{1e300, "inf", -1}),
+    [](const auto& info) {
+        return testsupport::TestNamePart(info.param.number) + "_vs_" + testsupport::TestNamePart(info.param.text);
+    });
 
 TEST(NumberTextComparison, FloatIsWidenedExactly) {
     EXPECT_EQ(0.1f == StringValue("0.1"), 0.0);

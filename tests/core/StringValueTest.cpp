@@ -6,6 +6,7 @@
 
 #include "core/NumberText.h"
 #include "core/StringValue.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{1234567890, "1234567890"}, NumberCase{9999999999.5, "1.000000000e+10"},
                       NumberCase{123456789012.0, "1.234567890e+11"}, NumberCase{1e20, "1.000000000e+20"},
                       NumberCase{0.00001, "1.000000000e-05"}, NumberCase{100, "100"},
-                      NumberCase{-100, "-100"}, NumberCase{1e10, "1.000000000e+10"}));
+                      NumberCase{-100, "-100"}, NumberCase{1e10, "1.000000000e+10"}),
+    [](const auto& info) { return testsupport::TestNamePart(info.param.value); });
 
 TEST(NumberText, FloatIsWidenedFirst) {
     EXPECT_STREQ(StringValue(0.1f).CStr(), ".1000000015");

@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstring>
@@ -237,6 +239,102 @@ TEST_F(OpenForWritingTest, WritesThroughALinkAndGivesNewFilesTheUsualMode) {
     struct stat st;
     ASSERT_EQ(stat("fresh.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Targets that are no regular files: a FIFO and a device node (the null
+// device's numbers) made in the test's own folder, named directly and
+// through a link. Each is refused with the usual failure lines and stays
+// what it was.
+TEST_F(OpenForWritingTest, TargetsThatAreNoRegularFilesAreNeverWrittenOrReplaced) {
+    ASSERT_EQ(mkfifo("pipe.ini", 0644), 0);
+    std::vector<std::string> names = {"pipe.ini"};
+    std::filesystem::create_symlink("pipe.ini", "pipe-link.ini");
+    names.push_back("pipe-link.ini");
+    const bool haveDevice = mknod("null.dev", S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (haveDevice) {
+        std::filesystem::create_symlink("null.dev", "Hit Score.ini");
+        names.push_back("null.dev");
+        names.push_back("Hit Score.ini");
+    }
+    for (const std::string& name : names) {
+        std::string log;
+        EXPECT_EQ(WriteAll(name.c_str(), "[HitScore]\r\n1=25\r\n", &log), "no stream") << name;
+        const std::vector<std::string> lines = Lines(log);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "ok, write mode - simply fopen now (0)");
+        EXPECT_EQ(lines.back(), "can't write to file: " + name);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat("pipe.ini", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink("pipe-link.ini"));
+    if (haveDevice) {
+        ASSERT_EQ(lstat("null.dev", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+        EXPECT_TRUE(std::filesystem::is_symlink("Hit Score.ini"));
+    }
+    EXPECT_EQ(Listing().size(), names.size());
+    if (!haveDevice) GTEST_SKIP() << "no device node can be made here (not root): the FIFO was checked";
+}
+
+// In a folder where nothing can be created (for root: as another user, who
+// owns the file but not the folder), an existing file is rewritten in place.
+TEST_F(OpenForWritingTest, FolderWithoutRoomForANewFileRewritesTheFileInPlace) {
+    WriteFile("score.ini", "old");
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        ASSERT_EQ(chmod(".", 0755), 0);
+        ASSERT_EQ(chown("score.ini", kNobody, kNobody), 0);
+    } else {
+        ASSERT_EQ(chmod(".", 0555), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(4);
+        FILE* f = OpenForWriting("score.ini");
+        if (f == nullptr) _exit(1);
+        bool ok = std::fputs("[HitScore]\r\n1=25\r\n", f) >= 0;
+        _exit(std::fclose(f) == 0 && ok ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(".", 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile("score.ini"), "[HitScore]\r\n1=25\r\n");
+    EXPECT_EQ(Listing(), std::set<std::string>{"score.ini"});
+}
+
+TEST_F(OpenForWritingTest, TemporaryFilesLeftByAKilledSaveGoAtTheNextWrite) {
+    WriteFile("score.ini", "old");
+    for (const char* name : {".~score.ini.AbC123", ".~score.ini.zz9zz9", ".~other.ini.AbC123",
+                             ".~score.ini.toolong", "score.ini.AbC123"})
+        WriteFile(name, "left over");
+    EXPECT_EQ(WriteAll("score.ini", "new"), "ok");
+    EXPECT_EQ(ReadFile("score.ini"), "new");
+    EXPECT_EQ(Listing(), (std::set<std::string>{"score.ini", ".~other.ini.AbC123", ".~score.ini.toolong",
+                                                "score.ini.AbC123"}));
+}
+
+TEST_F(OpenForWritingTest, TwoOpenWritesOfOneFileKeepEachOthersTemporaryFile) {
+    FILE* first = nullptr;
+    FILE* second = nullptr;
+    CaptureLog([&] {
+        first = OpenForWriting("twice.txt");
+        second = OpenForWriting("twice.txt");
+    });
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::fputs("one", first);
+    std::fputs("two", second);
+    EXPECT_EQ(std::fclose(first), 0);
+    EXPECT_EQ(std::fclose(second), 0);
+    EXPECT_EQ(ReadFile("twice.txt"), "two");
+    EXPECT_EQ(Listing(), std::set<std::string>{"twice.txt"});
 }
 
 }  // namespace

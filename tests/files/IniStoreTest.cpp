@@ -128,6 +128,22 @@ TEST_F(IniStoreTest, WritesBackWithCrLf) {
     }
 }
 
+// The reader takes lines of at most 1024 bytes and reads the rest of a
+// longer one as a line of its own: each written line is cut to what the
+// reader keeps, so no part of a long text comes back as a key or section.
+TEST_F(IniStoreTest, LongTextsAreWrittenAsTheReaderReadsThemBack) {
+    LoadText("");
+    const std::string longSection = std::string(1030, 's') + "x=1";
+    Put("S", "k", (std::string(1022, 'x') + "injected=1").c_str());
+    Put("S", "n", "2");
+    Put("S", (std::string(1100, 'K') + "=v").c_str(), "lost");
+    Put(longSection.c_str(), "k", "v");
+    SaveAndRead();
+    CaptureLog([] { OpenIniFile(StringValue("test.ini")); });
+    EXPECT_EQ(Dump(g_iniStore), "[S]k=" + std::string(1022, 'x') + "|n=2|[" + std::string(1023, 's') + "]k=v|");
+    EXPECT_EQ(Get("S", "injected"), "NO_DATA");
+}
+
 TEST_F(IniStoreTest, AValueWithAnEmptyKeyLineIsIgnoredOnReload) {
     LoadText("");
     Put("S", "k", "");

@@ -135,6 +135,17 @@ TEST_F(LineFileTest, LongLinesKeepTheirIndexes) {
     EXPECT_EQ(Get("long.txt", 5), std::string(1023, 'P') + " (0)");
 }
 
+TEST_F(LineFileTest, APutTextEndsAtItsFirstLineFeedSoLaterLinesKeepTheirIndexes) {
+    Put("lf.txt", 0, "first\nsecond\r\nthird");
+    Put("lf.txt", 1, "one\rtwo");
+    Put("lf.txt", 2, "last");
+    CaptureLog([] { WriteBackLineFile(); });
+    EXPECT_EQ(ReadFile("lf.txt"), "first\r\none\rtwo\r\nlast\r\n");
+    g_lineFile.Clear();
+    EXPECT_EQ(Get("lf.txt", 1), "one\rtwo (0)");
+    EXPECT_EQ(Get("lf.txt", 2), "last (0)");
+}
+
 TEST_F(LineFileTest, OnlyTheFirst256LinesAreRead) {
     std::string text;
     for (int i = 0; i < 300; ++i) text += "line" + std::to_string(i) + "\n";

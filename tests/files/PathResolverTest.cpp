@@ -92,6 +92,20 @@ TEST_F(PathResolverTest, ServesEntriesWithOffsetsFromTheStartOrTheEnd) {
     }
 }
 
+TEST_F(PathResolverTest, LookingUpTheTemporaryFileAgainKeepsIt) {
+    // A loader handed the unpacked path resolves it once more.
+    UseArchive(BuildArchive(TwoEntries(), false));
+    auto [r, unpacked] = Resolve("titre.png");
+    ASSERT_EQ(r, 1);
+    auto [again, out] = Resolve(unpacked.c_str());
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(out, unpacked);
+    EXPECT_EQ(ReadFile(out), kTitle);
+    // Another name deletes it as before.
+    Resolve("music.ogg");
+    EXPECT_FALSE(testsupport::FileExists(unpacked));
+}
+
 TEST_F(PathResolverTest, ReadsAnArchiveWrittenByAnIndependentPacker) {
     // Python's LZO binding packs the entries; offsets count from the end
     // of a file that starts with a program image.

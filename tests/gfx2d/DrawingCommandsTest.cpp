@@ -213,7 +213,6 @@ TEST_F(DrawingFixture, SlotNumbersOutOfRangeAreIgnored) {
         {"CreateOffscreen target", none([](double n) { CreateOffscreen(n < 0 ? -1 : 32, 5, 4, 4); })},
         {"CreateOffscreen sprite", none([](double n) { CreateOffscreen(0, n, 4, 4); })},
         {"UseOffscreen", none([](double n) { UseOffscreen(n < 0 ? n : 32); })},
-        {"StartPolygon", none([](double n) { StartPolygon(n < 0 ? 65536 : n); })},
     };
 
     const double numbers[] = {-1, 65536, 65536.9, 1e10, -1e10};
@@ -326,14 +325,16 @@ TEST_F(DrawingFixture, LoadbmpDrawsTheBackgroundOrClears) {
     EXPECT_FALSE(Screen().backgrounds[0].HasPixels());
     EXPECT_EQ(ChangedSince(std::vector<uint16_t>(kW * kH, 0)).count, 0);
 
-    // A file that is no picture: background 0 emptied, the screen black.
+    // A file that is no picture: background 0 emptied, the screen black,
+    // and the file named.
     const std::string junk = dir.File("junk.png");
     testsupport::WriteFile(junk, "not a picture");
     StringValue junkName(junk.c_str());
     FillPattern();
     ::testing::internal::CaptureStdout();
     Loadbmp(junkName);
-    EXPECT_EQ(CapturedOutput(), "Loadbmp\nDravlining\nOK?\n");
+    EXPECT_EQ(CapturedOutput(), "Loadbmp\nDravlining\nOK?\nimage: failed to decode file: " + junk +
+                                    " (neither a BMP nor a PNG picture)\n");
     EXPECT_EQ(ChangedSince(std::vector<uint16_t>(kW * kH, 0)).count, 0);
 
     FillPattern();

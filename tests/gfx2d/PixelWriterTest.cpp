@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/PixelWriter.h"
@@ -44,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{255, 0x07C0, 0x0020, 0x07C0},    // 0x1F below the green step is cut
         WriterCase{128, 0x0000, 0x0841, 0x0020},    // red and blue halves vanish
         WriterCase{300, 0x0000, 0xFFFF, 0xF7DE},    // clamped to 255
-        WriterCase{1, 0x1234, 0xFFFF, 0x1234}));       // 1/256 of a channel is below its step
+        WriterCase{1, 0x1234, 0xFFFF, 0x1234}),       // 1/256 of a channel is below its step
+    [](const auto& info) {
+        char name[48];
+        std::snprintf(name, sizeof name, "Alpha%s%d_%04X_Over_%04X", info.param.alpha < 0 ? "Minus" : "",
+                      std::abs(info.param.alpha), info.param.src, info.param.dst);
+        return std::string(name);
+    });
 
 TEST(SetAlphaTest, ClampsAndPicksTheWriter) {
     struct Case {

@@ -3,7 +3,9 @@
 // collisions, grabs and off-screen round trips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "DrawingFixture.h"
@@ -57,7 +59,11 @@ TEST_P(RectTest, FillsExactlyItsPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, RectTest, ::testing::ValuesIn(kRectCases));
+INSTANTIATE_TEST_SUITE_P(Rectangles, RectTest, ::testing::ValuesIn(kRectCases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 TEST_F(DrawingFixture, PixelsClipToTheScreenNotTheViewport) {
     Screen().SetViewport(100, 100, 50, 50);

@@ -118,6 +118,36 @@ TEST_F(ScreenImageLoading, FailedSpriteLoadsLeaveTheSlotEmpty) {
     EXPECT_EQ(Screen().LoadSprite(8, nullptr, 0x8000FF), 0);
 }
 
+// A file that is there but holds no picture is logged once, with the
+// reason; a missing file is its caller's to report.
+TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
+    testsupport::WriteFile(Path("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+    testsupport::WriteFile(Path("broken.bmp"), "BM and then nothing a reader takes");
+    testsupport::WriteFile(Path("empty.bmp"), "");
+    testsupport::WriteFile(Path("text.png"), "a letter");
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"broken.png", "a broken or unsupported PNG picture"},
+        {"broken.bmp", "a broken or unsupported BMP picture"},
+        {"empty.bmp", "an empty file"},
+        {"text.png", "neither a BMP nor a PNG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Screen().LoadSprite(7, Path(c.file).c_str(), 0x8000FF), 0);
+        EXPECT_EQ(Screen().LoadBackground(1, Path(c.file).c_str()), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "image: failed to decode file: " + Path(c.file) + " (" + c.reason + ")\n");
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Screen().LoadSprite(7, Path("missing.bmp").c_str(), 0x8000FF), 0);
+    const std::string missing = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(missing.find("failed to decode"), std::string::npos) << missing;
+}
+
 // Backgrounds take no key colour: only PNG alpha makes pixels transparent.
 // A failed load leaves the slot as it was.
 TEST_F(ScreenImageLoading, BackgroundsLoadWithoutKeyColour) {

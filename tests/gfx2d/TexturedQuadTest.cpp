@@ -164,6 +164,32 @@ TEST_F(PolygonTest, UntexturedPolygonLeavesTheKeyColour) {
     EXPECT_EQ(SubmittedArrays()[0].count, 3);
 }
 
+// The bound texture never outlives its sprite's pixels, and numbers that
+// name no sprite, or an empty slot, bind no texture.
+TEST_F(PolygonTest, BindingFollowsTheSpritesPixels) {
+    StartPolygon(kSprite);
+    ASSERT_NE(g_renderContext.texture, nullptr);
+    Screen().FreeSprite(kSprite);
+    EXPECT_EQ(g_renderContext.texture, nullptr);
+
+    MakeSolidSprite(kSprite, 8, 8, 0x102030);
+    StartPolygon(kSprite);
+    MakeSolidSprite(kSprite, 16, 4, 0x102030);  // reloaded: the old pixels are gone
+    EXPECT_EQ(g_renderContext.texture, nullptr);
+
+    for (int32_t outside : {65536, INT32_MAX}) {
+        StartPolygon(kSprite);
+        AddPolygonVertex(0, 0, 0, 0, 0);
+        StartPolygon(outside);
+        EXPECT_EQ(g_polygonSprite, outside);
+        EXPECT_EQ(g_renderContext.texture, nullptr);
+        EXPECT_EQ(PolygonVertexList.count, 0);
+    }
+
+    StartPolygon(kSprite + 1);  // never loaded: 0 x 0
+    EXPECT_EQ(g_renderContext.texture, nullptr);
+}
+
 TEST_F(PolygonTest, StartingEmptiesTheListAndKeepsItsStorage) {
     StartPolygon(kSprite);
     EXPECT_GE(PolygonVertexList.capacity, 512);

@@ -65,6 +65,18 @@ TEST_F(UpperMemoryTest, FrameBuffersAndFixedRunsAreReserved) {
     EXPECT_EQ(UpperMalloc(516 * 1024), Page(16896));
 }
 
+TEST_F(UpperMemoryTest, PagesInUseCountTheFixedRunsAndEveryBlock) {
+    const int32_t fixed = 512 + 150 + 150 + 32;
+    EXPECT_EQ(UpperPagesInUse(), fixed);
+    void* a = UpperMalloc(3000);
+    void* b = UpperMalloc(1);
+    EXPECT_EQ(UpperPagesInUse(), fixed + 3 + 1);
+    UpperFree(a);
+    EXPECT_EQ(UpperPagesInUse(), fixed + 1);
+    UpperFree(b);
+    EXPECT_EQ(UpperPagesInUse(), fixed);
+}
+
 TEST_F(UpperMemoryTest, RequestsThatCannotFit) {
     // 0 asks for 4 Mi pages; 16385 pages exceed every gap although more than
     // 16 MB are free in total.

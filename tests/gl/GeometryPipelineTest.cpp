@@ -323,3 +323,53 @@ TEST_F(GeometryPipelineTest, FullArraysDropInsteadOfOverrunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vertex on the near plane (as clipping makes them) has the nearest
+// depth, whatever the rounding of its w's reciprocal; one on the far plane
+// the farthest.
+TEST_F(GeometryPipelineTest, DepthOfVerticesOnTheNearAndFarPlanesStaysInRange) {
+    for (int32_t w = Fx(0.1); w < Fx(1.0); w += 97) {
+        pipeline.vertices[0] = PipelineVertex{0, 0, -w, w, {}};
+        pipeline.vertices[1] = PipelineVertex{0, 0, w, w, {}};
+        pipeline.vertexCount = pipeline.indexCount = 2;
+        pipeline.indices[0] = 0;
+        pipeline.indices[1] = 1;
+        pipeline.ProjectVertices();
+        ASSERT_LE(static_cast<uint32_t>(pipeline.vertices[0].z), 0x20000u) << w;
+        ASSERT_GE(static_cast<uint32_t>(pipeline.vertices[1].z), 0x3FFC0000u) << w;
+        ASSERT_LE(static_cast<uint32_t>(pipeline.vertices[1].z), 0x3FFFFFFEu) << w;
+    }
+}
+
+// The reciprocal of w is valid from 8 on: primitives with a vertex nearer
+// to w = 0 are dropped (x = w = 2 would land on the left edge).
+TEST_F(GeometryPipelineTest, PrimitivesWithATinyWAreDropped) {
+    pipeline.SetCullMode(0);
+    const PipelineVertex tiny{2, 2, 0, 2, {}};
+    const PipelineVertex a = ClipVertex(0, 0, 0, 1), b = ClipVertex(0.5, 0, 0, 1);
+    for (int32_t type : {0, 1, 2}) {
+        pipeline.primitiveType = type;
+        const PipelineVertex* primitive[3] = {&a, &b, &tiny};
+        const int count = 3 - type;
+        for (int k = 0; k < count; ++k) {
+            pipeline.vertices[k] = *primitive[k + type];
+            pipeline.indices[k] = k;
+        }
+        pipeline.vertexCount = pipeline.indexCount = count;
+        pipeline.Flush();
+    }
+    EXPECT_TRUE(raster.triangles.empty());
+    EXPECT_TRUE(raster.lines.empty());
+    EXPECT_TRUE(raster.points.empty());
+    pipeline.vertices[0] = ClipVertex(0, 0, 0, 1);
+    pipeline.vertices[0].w = GeometryPipeline::kMinimumW;
+    pipeline.vertices[0].x = pipeline.vertices[0].y = pipeline.vertices[0].z = 0;
+    pipeline.indices[0] = 0;
+    pipeline.vertexCount = pipeline.indexCount = 1;
+    pipeline.Flush();
+    EXPECT_EQ(raster.points.size(), 1u);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PixelReference.h"
+#include "ShaderVariants.h"
 #include "gl/Rasterizer.h"
 #include "gl/VariantTraits.h"
 
@@ -14,20 +15,10 @@ using pixelref::Inputs;
 using swr::RasterizerSubdivAffine;
 using swr::VertexFormat;
 
-struct PointVariant {
-    VertexFormat format;
-    bool depth;
-    const char* name;
-    void (RasterizerSubdivAffine::*install)();
-};
+using PointVariant = ShaderVariant;
 
 const std::vector<PointVariant>& Variants() {
-    static const std::vector<PointVariant> table = {
-#define SWR_POINT_ROW(F, D) {SWR_FORMAT(F), SWR_DEPTH(D), #F "_" #D, &RasterizerSubdivAffine::SetShaders_##F##_##D},
-        SWR_FOR_EACH_VARIANT(SWR_POINT_ROW)
-#undef SWR_POINT_ROW
-    };
-    return table;
+    return ShaderVariants();
 }
 
 PipelineVertex Vertex(int32_t x28, int32_t y28, uint32_t z, VertexFormat f, const Inputs& in) {
@@ -144,13 +135,9 @@ TEST_P(TexturedPointShaderTest, KeyTexelLeavesColourButWritesDepth) {
     EXPECT_EQ(target.Colour(2, 2), expected);
 }
 
-std::string VariantName(const ::testing::TestParamInfo<PointVariant>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllVariants, PointShaderTest, ::testing::ValuesIn(Variants()), VariantName);
+INSTANTIATE_TEST_SUITE_P(AllVariants, PointShaderTest, ::testing::ValuesIn(Variants()), ShaderVariantName);
 INSTANTIATE_TEST_SUITE_P(TexturedVariants, TexturedPointShaderTest, ::testing::ValuesIn(TexturedVariants()),
-                         VariantName);
+                         ShaderVariantName);
 
 TEST(Rasterizer, NothingInstalledDrawsNothing) {
     BoundTarget target(kWidth, kRows);
@@ -163,10 +150,11 @@ TEST(Rasterizer, NothingInstalledDrawsNothing) {
     raster.DrawLine(&p, &p);
     raster.DrawTriangle(&p, &p, &p);
     for (uint16_t c : target.colour) EXPECT_EQ(c, 0x1234);
-    raster.SetShaders_Plain_NoZ();  // triangle and line slots stay empty
-    EXPECT_EQ(raster.triangleShader, nullptr);
-    EXPECT_EQ(raster.lineShader, nullptr);
-    raster.DrawTriangle(&p, &p, &p);
+    raster.SetShaders_Plain_NoZ();
+    EXPECT_EQ(raster.triangleShader, &RasterizerSubdivAffine::DrawTriangle_Plain_NoZ);
+    EXPECT_EQ(raster.lineShader, &RasterizerSubdivAffine::DrawLine_Plain_NoZ);
+    raster.DrawTriangle(&p, &p, &p);  // no area
+    raster.DrawLine(&p, &p);          // no length
     raster.DrawPoint(&p);
     EXPECT_EQ(target.Colour(2, 2), 0xFFFF);
 }
@@ -190,7 +178,7 @@ TEST(PixelRules, WorkedExamples) {
         constexpr VertexFormat f = decltype(tag)::value;
         const std::vector<int32_t> v = pixelref::Spread(f, in);
         target.Colour(0, 0) = 0x1234;
-        swr::ShadePixel<f, false>(rc, 0, 0, v.data());
+        swr::ShadePixel<f, false>(swr::ShadeTarget(rc), 0, 0, v.data());
         return target.Colour(0, 0);
     };
     using C = std::integral_constant<VertexFormat, VertexFormat::C>;
@@ -215,10 +203,10 @@ TEST(PixelRules, WorkedExamples) {
     EXPECT_EQ(shade(TCL{}, {0, 0, 0x10000, 0x10000, 0x10000, 255 << 16}), (30 << 11) | (62 << 5) | 30);
 
     // Texel lookup of the 4 x 4 texture.
-    EXPECT_EQ(swr::FetchTexel(rc, 0, 0), target.texture[3 * 4 + 0]);
-    EXPECT_EQ(swr::FetchTexel(rc, 0x8000, 0x8000), target.texture[2 * 4 + 1]);
-    EXPECT_EQ(swr::FetchTexel(rc, 0x18000, 0x8000), target.texture[2 * 4 + 1]);
-    EXPECT_EQ(swr::FetchTexel(rc, -0x8000, 0x8000), target.texture[2 * 4 + 1]);
+    EXPECT_EQ(swr::FetchTexel(swr::ShadeTarget(rc), 0, 0), target.texture[3 * 4 + 0]);
+    EXPECT_EQ(swr::FetchTexel(swr::ShadeTarget(rc), 0x8000, 0x8000), target.texture[2 * 4 + 1]);
+    EXPECT_EQ(swr::FetchTexel(swr::ShadeTarget(rc), 0x18000, 0x8000), target.texture[2 * 4 + 1]);
+    EXPECT_EQ(swr::FetchTexel(swr::ShadeTarget(rc), -0x8000, 0x8000), target.texture[2 * 4 + 1]);
 }
 
 }  // namespace

@@ -211,18 +211,28 @@ TEST_F(RecordedListsTest, ListIndicesOutsideTheTableAreIgnored) {
     RenderContext::BeginList(0);
     RenderContext::DrawArrays(4, 3, Quad4(3).data(), 0, 0, 0, 0, 0);
     RenderContext::EndList();
+    // Recording into a list that does not exist keeps nothing and draws
+    // nothing until the recording ends.
     EXPECT_EQ(RenderContext::BeginList(5), 5);
-    EXPECT_EQ(g_renderContext.recordingList, -1);
-    RenderContext::DrawArrays(4, 3, Quad4(3).data(), 0, 0, 0, 0, 0);  // drawn, not recorded
+    RenderContext::DrawArrays(4, 3, Quad4(3).data(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(Seen().size(), 0u);
+    EXPECT_EQ(g_renderContext.lists.count, 1);
+    RenderContext::EndList();
+    RenderContext::DrawArrays(4, 3, Quad4(3).data(), 0, 0, 0, 0, 0);
     EXPECT_EQ(Seen().size(), 1u);
     RenderContext::CallLists(-2, 4);  // -2, -1, 0, 1: only list 0 exists
     EXPECT_EQ(Seen().size(), 2u);
     RenderContext::CallLists(0, 0);
     EXPECT_EQ(Seen().size(), 2u);
+    // The range is cut to the table, not walked.
+    RenderContext::CallLists(INT32_MIN, INT32_MAX);
+    EXPECT_EQ(Seen().size(), 2u);
+    RenderContext::CallLists(-1, INT32_MAX);
+    EXPECT_EQ(Seen().size(), 3u);
     // After a reset the old indices are gone.
     RenderContext::Reset(colour.data(), depth.data(), 320);
     RenderContext::CallLists(0, 1);
-    EXPECT_EQ(Seen().size(), 2u);
+    EXPECT_EQ(Seen().size(), 3u);
 }
 
 TEST_F(RecordedListsTest, VariantChoice) {
@@ -263,11 +273,11 @@ TEST_F(RecordedListsTest, VariantChoice) {
 
 TEST(RasterizerVariantTable, PointShadersOfEachVariant) {
     // The triangle and line slots wait for their shaders; the point shaders exist.
-    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::T, false)].pointShader,
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(swr::VertexFormat::T, false)].pointShader,
               &swr::RasterizerTemplateShaderBase::DrawPoint_T_NoZ);
-    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::TCL, true)].pointShader,
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(swr::VertexFormat::TCL, true)].pointShader,
               &swr::RasterizerTemplateShaderBase::DrawPoint_TCL_Z);
-    EXPECT_EQ(g_rasterizerVariants[VariantIndex(VertexFormat::Plain, true)].pointShader,
+    EXPECT_EQ(g_rasterizerVariants[VariantIndex(swr::VertexFormat::Plain, true)].pointShader,
               &swr::RasterizerTemplateShaderBase::DrawPoint_Plain_Z);
     for (const RasterizerVariant& v : g_rasterizerVariants) EXPECT_NE(v.pointShader, nullptr) << v.name;
 }

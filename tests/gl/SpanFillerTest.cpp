@@ -15,7 +15,6 @@ namespace {
 using pixelref::BoundTarget;
 using swr::EdgeStepper;
 using swr::RasterizerSubdivAffine;
-using swr::SpanGradients;
 using swr::VertexFormat;
 
 using SpanFiller = void (*)(const EdgeStepper&, const EdgeStepper&, int32_t, int32_t);
@@ -62,7 +61,7 @@ const pixelref::Inputs kStep{0x123, -0x77, 0x40, -0x20, 0x10, 0x3000};
 // the reciprocal of q, the linear step between them, then the pixel rules.
 void ReferenceSpan(const SpanVariant& variant, const EdgeStepper& left, const SpanCase& c,
                    std::vector<uint16_t>& colour, std::vector<uint16_t>& depth) {
-    const SpanGradients& g = *left.gradients;
+    const int32_t* g = left.gradients;
     const int n = swr::FormatVaryingCount(variant.format);
     const int64_t start = std::max(c.leftX, c.clipX0);
     const int64_t end = std::min(c.rightX, c.clipX1);
@@ -72,22 +71,24 @@ void ReferenceSpan(const SpanVariant& variant, const EdgeStepper& left, const Sp
         const bool full = runStart + 16 <= end;
         const int32_t length = static_cast<int32_t>(full ? 16 : end - runStart);
         const int64_t k0 = skipped + (runStart - start);
-        const int32_t q0 = AddTimes(left.q, k0, g.dq);
+        const int32_t q0 = AddTimes(left.values[swr::kSlotReciprocalW], k0, g[swr::kSlotReciprocalW]);
         const int32_t inverse = FixedReciprocal(length << 16);
-        const int32_t w0 = FixedReciprocal(q0);
-        const int32_t w1 = FixedReciprocal(AddTimes(q0, length, g.dq));
+        // The reciprocal of w is taken as at least 8, where FixedReciprocal is valid.
+        const int32_t w0 = FixedReciprocal(std::max(q0, 8));
+        const int32_t w1 = FixedReciprocal(std::max(AddTimes(q0, length, g[swr::kSlotReciprocalW]), 8));
         const int32_t k = static_cast<int32_t>(x - runStart);
         int32_t values[6] = {};
         for (int i = 0; i < n; ++i) {
-            const int32_t p0 = AddTimes(left.p[i], k0, g.dp[i]);
+            const int32_t p0 = AddTimes(left.values[swr::kSlotFirstVarying + i], k0, g[swr::kSlotFirstVarying + i]);
             const int32_t a = MulShift(p0, w0);
-            const int32_t b = MulShift(AddTimes(p0, length, g.dp[i]), w1);
+            const int32_t b = MulShift(AddTimes(p0, length, g[swr::kSlotFirstVarying + i]), w1);
             const int32_t diff = Wrap(int64_t{b} - a);
             const int32_t step = full ? diff / 16 : MulShift(diff, inverse);
             values[i] = AddTimes(a, k, step);
         }
-        const int32_t z0 = AddTimes(static_cast<int32_t>(left.z), k0, g.dz);
-        const int32_t stepZ = full ? Wrap(int64_t{16} * g.dz) / 16 : MulShift(Wrap(int64_t{length} * g.dz), inverse);
+        const int32_t z0 = AddTimes(left.values[swr::kSlotDepth], k0, g[swr::kSlotDepth]);
+        const int32_t stepZ = full ? Wrap(int64_t{16} * g[swr::kSlotDepth]) / 16
+                                   : MulShift(Wrap(int64_t{length} * g[swr::kSlotDepth]), inverse);
         const uint32_t z = static_cast<uint32_t>(AddTimes(z0, k, stepZ));
         const size_t index = static_cast<size_t>(kRow * kWidth + x);
         if (variant.depth) {
@@ -107,18 +108,18 @@ class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
         // Stored depths around the span's own, so some pixels pass and some fail.
         for (int32_t x = 0; x < kWidth; ++x)
             for (int32_t y = 0; y < kRows; ++y) target.Depth(x, y) = static_cast<uint16_t>(0x7F00 + (x * 37) % 160);
-        gradients.dq = 0x90;
-        gradients.dz = 0x00030000;
+        gradients[swr::kSlotReciprocalW] = 0x90;
+        gradients[swr::kSlotDepth] = 0x00030000;
         const std::vector<int32_t> p = pixelref::Spread(GetParam().format, kStart);
         const std::vector<int32_t> dp = pixelref::Spread(GetParam().format, kStep);
         for (size_t i = 0; i < p.size(); ++i) {
-            left.p[i] = p[i];
-            gradients.dp[i] = dp[i];
+            left.values[swr::kSlotFirstVarying + i] = p[i];
+            gradients[swr::kSlotFirstVarying + i] = dp[i];
         }
         left.y = kRow;
-        left.q = 0x6000;
-        left.z = 0x7F000000u;
-        left.gradients = &gradients;
+        left.values[swr::kSlotReciprocalW] = 0x6000;
+        left.values[swr::kSlotDepth] = 0x7F000000;
+        left.gradients = gradients;
     }
 
     void CheckCase(const SpanCase& c) {
@@ -143,7 +144,7 @@ class SpanFillerTest : public ::testing::TestWithParam<SpanVariant> {
     }
 
     BoundTarget target{kWidth, kRows};
-    SpanGradients gradients;
+    int32_t gradients[swr::kEdgeSlots] = {};
     EdgeStepper left;
 };
 
@@ -189,14 +190,14 @@ INSTANTIATE_TEST_SUITE_P(AllVariants, SpanFillerTest, ::testing::ValuesIn(Varian
 // red 0 to red 1.0 over 32 columns brightens steadily.
 TEST(SpanFiller, ConstantQStepsLinearly) {
     BoundTarget target(kWidth, kRows);
-    SpanGradients g;
-    g.dp[0] = 0x10000 / 32;
+    int32_t g[swr::kEdgeSlots] = {};
+    g[swr::kSlotFirstVarying] = 0x10000 / 32;
     EdgeStepper left;
     left.y = kRow;
-    left.q = 0x10000;
-    left.p[1] = 0x10000;
-    left.p[2] = 0x10000;
-    left.gradients = &g;
+    left.values[swr::kSlotReciprocalW] = 0x10000;
+    left.values[swr::kSlotFirstVarying + 1] = 0x10000;
+    left.values[swr::kSlotFirstVarying + 2] = 0x10000;
+    left.gradients = g;
     EdgeStepper right;
     right.x = 32;
     RasterizerSubdivAffine::FillSpan_C_NoZ(left, right, 0, kWidth);

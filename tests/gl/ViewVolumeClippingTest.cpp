@@ -262,3 +262,59 @@ TEST_F(ClippingTest, ClippedTrianglesReachTheRasterizerInsideTheViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Vertices lying on planes are kept and copied at the crossings beside
+// them, so a polygon can grow by two a plane: every triangle whose vertex
+// components lie in {-1, 0, 1} clips without writing past its buffers (the
+// address sanitizer watches), into a fan of non-negative indices.
+TEST_F(ClippingTest, VerticesOnPlanesNeverOverrunThePolygon) {
+    std::vector<PipelineVertex> corners;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z)
+                for (int w = -1; w <= 1; ++w) corners.push_back(ClipVertex(x, y, z, w));
+    int32_t largest = 0;
+    for (size_t a = 0; a < corners.size(); ++a) {
+        for (size_t b = 0; b < corners.size(); ++b) {
+            for (size_t c = 0; c < corners.size(); c += 2) {
+                pipeline.vertexCount = 0;
+                pipeline.indexCount = 0;
+                AddTriangle(corners[a], corners[b], corners[c]);
+                pipeline.ClipTriangles();
+                ASSERT_EQ(pipeline.indexCount % 3, 0);
+                for (int32_t i = 0; i < pipeline.indexCount; ++i) ASSERT_LT(pipeline.indices[i], pipeline.vertexCount);
+                largest = std::max(largest, pipeline.indexCount / 3 + 2);
+            }
+        }
+    }
+    EXPECT_GT(largest, 13);  // more than the 13 a triangle was once thought to reach
+}
+
+TEST_F(ClippingTest, DistancesAndCutsDoNotWrapIn32Bits) {
+    // x = -32767.0 at w = 1.0: outside the left plane only.
+    EXPECT_EQ(ClipOutcode(ClipVertex(-32767, 0, 0, 1)), 2);
+    EXPECT_EQ(ClipOutcode(ClipVertex(32767, 0, 0, 1)), 1);
+    // Halfway between x = -30000.0 and x = +30000.0 is 0.
+    pipeline.vertices[0] = ClipVertex(-30000, 0, 0, 1);
+    pipeline.vertices[1] = ClipVertex(30000, 0, 0, 1);
+    pipeline.vertexCount = 2;
+    const int32_t made = pipeline.InterpolateVertex(0x800000, 0, 1);
+    ASSERT_EQ(made, 2);
+    EXPECT_EQ(pipeline.vertices[2].x, 0);
+    EXPECT_EQ(pipeline.vertices[2].w, 0x10000);
+}
+
+// Indices 0, 1, 2, 3: the fan of the clipped triangle goes after the whole
+// triangle, and the lone fourth index is dropped.
+TEST_F(ClippingTest, FansStartOnATriangleBoundary) {
+    AddTriangle(ClipVertex(0, 0, 0, 1), ClipVertex(0.5, 0, 0, 1), ClipVertex(1.5, 0.5, 0, 1));
+    pipeline.indices[pipeline.indexCount++] = 0;
+    pipeline.ClipTriangles();
+    ASSERT_EQ(pipeline.indexCount, 6);
+    EXPECT_EQ(pipeline.indices[3], pipeline.indices[0]);
+    EXPECT_EQ(ClippedPolygon().size(), 4u);
+}
+
+}  // namespace

@@ -8,9 +8,11 @@
 #include "gfx2d/OpenGLRainbows.h"
 #include "input_sound/Gp2xInput.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/pc/Board.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/InputDevices.h"
+#include "platform/pc/Presenter.h"
 #include "platform/pc/SimSettings.h"
 #include "platform/pc/VirtualClock.h"
 
@@ -19,13 +21,13 @@ namespace inputtest {
 void Script(const std::string& text) {
     platform::InputBoard& board = platform::TheInputBoard();
     board.SetScript(platform::InputScript());
-    long frame = platform::PresentedFrameCount();
-    board.ReadButtonWord(frame);
-    board.ReadStylus(frame);
+    board.ReadStylus(platform::PresentedFrameCount());
     std::vector<std::string> errors;
     board.SetScript(platform::ParseInputScript(text, &errors));
     ASSERT_TRUE(errors.empty()) << errors.front();
 }
+
+void NextFrame() { platform::PresentBuffer(platform::kFrontBufferPhys); }
 
 void Hold(const std::string& buttons) { Script("frame 0: buttons " + buttons); }
 

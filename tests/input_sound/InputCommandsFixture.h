@@ -11,8 +11,10 @@ namespace inputtest {
 
 // Replaces the board's input script by text (events at frame 0 apply at
 // once, since no frame is presented here), after letting go of everything
-// and dropping presses still latched from before.
+// and dropping the presses and touches of the earlier script.
 void Script(const std::string& text);
+// The board shows a frame.
+void NextFrame();
 // Holds exactly the named buttons ("A,B", "" for none).
 void Hold(const std::string& buttons);
 

@@ -18,6 +18,7 @@ namespace {
 
 using inputtest::Hold;
 using inputtest::InputCommandsTest;
+using inputtest::NextFrame;
 using inputtest::Script;
 
 // The key codes the game asks for.
@@ -72,9 +73,12 @@ TEST_F(InputCommandsTest, KeyCodesAreTakenAsUnsignedModulo256) {
 }
 
 TEST_F(InputCommandsTest, KeysReadTheDeviceAtEveryQuery) {
-    // A press shorter than a frame still reads once.
+    // A press shorter than a frame reads at every query of the frame.
     Script("frame 0: buttons B\nframe 0: buttons");
     EXPECT_EQ(IsKeyDown(45), 1.0);
+    EXPECT_EQ(IsKeyDown(44), 0.0);
+    EXPECT_EQ(IsKeyDown(45), 1.0);
+    NextFrame();
     EXPECT_EQ(IsKeyDown(45), 0.0);
 }
 

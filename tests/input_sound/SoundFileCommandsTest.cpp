@@ -87,6 +87,22 @@ TEST_F(SoundFileCommandsTest, LoadSoundEffectOfAMissingFileEmptiesTheSlot) {
     EXPECT_EQ(g_soundSlots[4].sample, nullptr);
 }
 
+// A file that is there but holds no sound the mixer reads is logged once,
+// with the mixer's reason.
+TEST_F(SoundFileCommandsTest, LoadSoundEffectOfAFileThatHoldsNoSoundIsLoggedOnce) {
+    testsupport::WriteFile(dir.File("Noise.WAV"), "no sound in here");
+    testing::internal::CaptureStdout();
+    LoadSoundEffect(StringValue(dir.File("noise.wav").c_str()), 4, 0);
+    LoadSoundEffect(StringValue(dir.File("noise.wav").c_str()), 5, 0);
+    std::string out = Captured();
+    EXPECT_EQ(g_soundSlots[4].sample, nullptr);
+    const std::string line = "sound: failed to decode file: " + dir.File("Noise.WAV") + " (";
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(out.find('\n', at), at + line.size() + 1) << "a reason: " << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << out;
+}
+
 TEST_F(SoundFileCommandsTest, PlayMusicFindsTheFileWhateverItsCaseAndLoops) {
     std::string name = dir.File("tune.mp3");
     testing::internal::CaptureStdout();

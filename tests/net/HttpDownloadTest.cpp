@@ -22,6 +22,7 @@ namespace {
 using testsupport::HttpTestServer;
 using testsupport::ReadFile;
 using testsupport::TempDir;
+using testsupport::FileExists;
 using testsupport::WriteFile;
 
 std::set<std::string> Entries(const std::string& folder) {
@@ -120,14 +121,14 @@ TEST(HttpDownload, HeaderEndSplitAcrossReadsAtEveryPosition) {
     }
 }
 
-TEST(HttpDownload, ServerClosingBeforeTheHeaderEndsLeavesTheFileAlone) {
+TEST(HttpDownload, ServerClosingBeforeTheHeaderEndsFailsAndLeavesTheFileAlone) {
     TempDir dir;
     std::string file = dir.File("keep.txt");
     WriteFile(file, "old contents");
     for (const std::string partial : {"", "HTTP/1.0 200 OK\r\n", "HTTP/1.0 200 OK\r\nA: b\r\n\r"}) {
         HttpTestServer server({{partial}});
         ASSERT_GT(server.Port(), 0);
-        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str()), 1);
+        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str()), 0);
         EXPECT_EQ(ReadFile(file), "old contents");
         EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"keep.txt"});
     }
@@ -176,6 +177,52 @@ TEST(HttpDownload, RequestLongerThanItsBufferIsRefused) {
     server.Finish();
     EXPECT_FALSE(server.Accepted());
     EXPECT_EQ(ReadFile(file), "long");
+}
+
+TEST(HttpDownload, ServerThatNeverAnswersRunsIntoTheIdleTimeout) {
+    TempDir dir;
+    std::string file = dir.File("keep.txt");
+    WriteFile(file, "old contents");
+    for (const std::string partial : {"", "HTTP/1.0 200 OK\r\n\r\nbody so far"}) {
+        HttpTestServer::Script script{{partial}};
+        script.holdOpenMs = 3000;
+        HttpTestServer server(script);
+        ASSERT_GT(server.Port(), 0);
+        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str(), 200), 0);
+        EXPECT_EQ(ReadFile(file), "old contents");
+    }
+    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"keep.txt"});
+    EXPECT_EQ(hawknl::ReferenceCount(), 0);
+}
+
+TEST(HttpDownload, HostOrPathThatWouldChangeTheRequestIsRefusedBeforeConnecting) {
+    TempDir dir;
+    std::string file = dir.File("x.txt");
+    const struct {
+        const char* host;
+        const char* path;
+    } cases[] = {{"127.0.0.1", "/a HTTP/1.0\r\nX-Injected: 1\r\n\r\nGET /b"},
+                 {"127.0.0.1\r\nX: y", "/"},
+                 {"127.0.0.1", "/with space"},
+                 {"127.0.0.1", "/tab\there"},
+                 {"127.0.0.1", "/line\nfeed"},
+                 {"127.0.0.1", "/del\x7f"},
+                 {"127.0.0.1", nullptr},
+                 {nullptr, "/"}};
+    for (const auto& c : cases) {
+        HttpTestServer::Script script{{"HTTP/1.0 200 OK\r\n\r\nnew"}};
+        script.acceptTimeoutMs = 200;
+        HttpTestServer server(script);
+        ASSERT_GT(server.Port(), 0);
+        EXPECT_EQ(HttpGetToFile(nullptr, c.host, c.path, server.Port(), file.c_str()), 0);
+        server.Finish();
+        EXPECT_FALSE(server.Accepted()) << (c.path ? c.path : "(null path)");
+    }
+    HttpTestServer::Script script{{"HTTP/1.0 200 OK\r\n\r\nnew"}};
+    script.acceptTimeoutMs = 200;
+    HttpTestServer server(script);
+    EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), nullptr), 0);
+    EXPECT_FALSE(FileExists(file));
 }
 
 TEST(HttpDownload, NameDifferingInCaseRewritesTheExistingFile) {

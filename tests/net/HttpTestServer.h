@@ -24,6 +24,7 @@ public:
         std::vector<std::string> pieces;
         bool reset = false;           // end with a reset instead of a close
         int acceptTimeoutMs = 5000;
+        int holdOpenMs = 0;           // after the pieces, stay silent until the client leaves (at most this long)
     };
 
     explicit HttpTestServer(Script script) : script_(std::move(script)) {
@@ -73,6 +74,11 @@ private:
         for (const std::string& piece : script_.pieces) {
             send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        if (script_.holdOpenMs > 0) {
+            pollfd q{client, POLLIN, 0};
+            while (poll(&q, 1, script_.holdOpenMs) == 1 && recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
         }
         if (script_.reset) {
             linger off{1, 0};

@@ -48,14 +48,24 @@ TEST(FixedDequeTest, ErasingTheBackOfAWrappedDequeStepsTheTailBack) {
     EXPECT_EQ(Contents(d), (std::vector<int>{20, 10}));
 }
 
-TEST(FixedDequeTest, ErasingInTheMiddleRebasesTheHead) {
+// A middle erase moves the shorter side by one place: the back part (the
+// tail steps back) or the front part (the head steps forward).
+TEST(FixedDequeTest, ErasingInTheMiddleMovesTheShorterSide) {
+    FixedDeque<int> wrapped;
+    MakeWrapped(wrapped);
+    EXPECT_TRUE(wrapped.Erase(1));
+    EXPECT_EQ(wrapped.Head(), 3u);
+    EXPECT_EQ(wrapped.Tail(), 1u);
+    EXPECT_FALSE(wrapped.IsEmpty());
+    EXPECT_EQ(Contents(wrapped), (std::vector<int>{20, 30}));
+
     FixedDeque<int> d;
-    MakeWrapped(d);
+    ASSERT_TRUE(d.Allocate(8));
+    for (int v : {1, 2, 3, 4, 5}) ASSERT_TRUE(d.PushBack(v));
     EXPECT_TRUE(d.Erase(1));
-    EXPECT_EQ(d.Head(), 0u);
-    EXPECT_EQ(d.Tail(), 2u);
-    EXPECT_FALSE(d.IsEmpty());
-    EXPECT_EQ(Contents(d), (std::vector<int>{20, 30}));
+    EXPECT_EQ(d.Head(), 1u);
+    EXPECT_EQ(d.Tail(), 5u);
+    EXPECT_EQ(Contents(d), (std::vector<int>{1, 3, 4, 5}));
 }
 
 TEST(FixedDequeTest, InsertIntoAnEmptyDequeStoresAtTheTailAndOnlyAtIndexZero) {
@@ -88,17 +98,27 @@ TEST(FixedDequeTest, InsertAtTheHeadFromPositionZeroWrapsToTheLastPosition) {
     EXPECT_EQ(Contents(d), (std::vector<int>{2, 1}));
 }
 
-TEST(FixedDequeTest, AMiddleInsertThatFillsTheDequeLeavesHeadAndTailAtZero) {
-    FixedDeque<int> d;
-    ASSERT_TRUE(d.Allocate(4));
-    for (int v : {1, 2, 3}) ASSERT_TRUE(d.PushBack(v));
-    ASSERT_TRUE(d.Insert(1, 9));
-    EXPECT_EQ(d.Head(), 0u);
-    EXPECT_EQ(d.Tail(), 0u);
-    EXPECT_FALSE(d.IsEmpty());
-    EXPECT_TRUE(d.IsFull());
-    EXPECT_EQ(d.Size(), 4u);
-    EXPECT_EQ(Contents(d), (std::vector<int>{1, 9, 2, 3}));
+// A middle insert moves the shorter side by one place, also when it fills
+// the deque (head = tail with the empty flag clear).
+TEST(FixedDequeTest, AMiddleInsertMovesTheShorterSide) {
+    const struct {
+        uint32_t index;
+        uint32_t head, tail;
+        std::vector<int> contents;
+    } cases[] = {
+        {1, 3, 3, {1, 9, 2, 3}},  // the front part moves: the head steps back
+        {2, 0, 0, {1, 2, 9, 3}},  // the back part moves: the tail advances
+    };
+    for (const auto& c : cases) {
+        FixedDeque<int> d;
+        ASSERT_TRUE(d.Allocate(4));
+        for (int v : {1, 2, 3}) ASSERT_TRUE(d.PushBack(v));
+        ASSERT_TRUE(d.Insert(c.index, 9));
+        EXPECT_EQ(d.Head(), c.head) << c.index;
+        EXPECT_EQ(d.Tail(), c.tail) << c.index;
+        EXPECT_TRUE(d.IsFull()) << c.index;
+        EXPECT_EQ(Contents(d), c.contents) << c.index;
+    }
 }
 
 TEST(FixedDequeTest, AFullDequeRefusesEveryInsertAndKeepsItsElements) {
@@ -146,7 +166,7 @@ TEST(FixedDequeTest, ADequeWithoutCapacityRefusesEverything) {
 // model, over several capacities so that every wrap-around is met.
 TEST(FixedDequeTest, AgreesWithAModelUnderRandomInsertsAndErases) {
     std::mt19937 random(12345);
-    for (uint32_t capacity : {1u, 2u, 3u, 5u, 8u}) {
+    for (uint32_t capacity : {1u, 2u, 3u, 5u, 8u, 13u}) {
         FixedDeque<int> d;
         ASSERT_TRUE(d.Allocate(capacity));
         std::deque<int> model;

@@ -46,17 +46,36 @@ TEST(NodeFactoryTest, InitWithoutAPositiveCountKeepsTheOldNodes) {
     EXPECT_EQ(pool.NextFreeIndex(), 0);
 }
 
+// The rule on its own for every case; real tables for the small ones and,
+// once, for the largest (2^24 buckets, 128 MB).
 TEST(NodeHashTableTest, ResizeKeepsEvenBitCountsUpTo24) {
     const struct {
         int32_t asked;
         int32_t used;
     } cases[] = {{0, 0}, {1, 0}, {7, 6}, {8, 8}, {24, 24}, {25, 24}, {31, 24}, {-1, 24}, {INT32_MIN, 24}};
     for (const auto& c : cases) {
+        EXPECT_EQ(NodeHashTable::UsableBits(c.asked), c.used) << c.asked;
+        if (c.used > 8) continue;
         NodeHashTable table;
         EXPECT_EQ(table.Resize(c.asked), c.used) << c.asked;
         EXPECT_EQ(table.BucketCount(), 1 << c.used) << c.asked;
         EXPECT_EQ(table.BucketHead(table.BucketCount() - 1), nullptr);
     }
+    NodeHashTable largest;
+    EXPECT_EQ(largest.Resize(31), 24);
+    EXPECT_EQ(largest.BucketCount(), 1 << 24);
+    EXPECT_EQ(largest.BucketHead((1 << 24) - 1), nullptr);
+}
+
+// Enough buckets for one cell each: 2^(bits / 2) covers the longer side.
+TEST(NodeHashTableTest, BitsCoveringGiveEveryCellOfAGridItsOwnBucket) {
+    const struct {
+        int32_t width, height, bits;
+    } cases[] = {{0, 0, 0},       {1, 1, 0},         {-5, -5, 0},       {2, 1, 2},          {3, 3, 4},
+                 {16, 16, 8},     {17, 2, 10},       {256, 256, 16},    {1000, 1000, 20},   {3, 2000, 22},
+                 {4096, 4096, 24}, {5000, 1, 24},    {INT32_MAX, 1, 24}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NodeHashTable::BitsCovering(c.width, c.height), c.bits) << c.width << " x " << c.height;
 }
 
 TEST(NodeHashTableTest, BucketTakesTheLowBitsOfBothCoordinates) {

@@ -81,17 +81,30 @@ TEST(DisplayBoardTest, WritingTheHighHalfWordPresents) {
 
 // Each window case runs in a child process: the window's state is for the
 // process's whole life.
-TEST(DisplayBoardTest, NoWindowWithoutADisplay) {
-    EXPECT_EXIT(
-        {
-            unsetenv("DISPLAY");
-            unsetenv("SDL_VIDEODRIVER");
-            UseSettings("virtual", "window");
-            SocWrite16(0x2912, 0x1000);
-            SocWrite16(0x2914, 0x0310);
-            std::exit(platform::WindowIsOpen() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "no window");
+// A window asked for that cannot open is an error, never a silent headless
+// run: without a display, and with a display that no X server answers (SDL
+// must not fall back to another driver).
+TEST(DisplayBoardTest, AWindowThatCannotOpenEndsTheProgramWithTheReason) {
+    const struct {
+        const char* display;
+        const char* reason;
+    } cases[] = {
+        {nullptr, "display: cannot open the window: DISPLAY is not set"},
+        {":7359", "display: cannot open the window: DISPLAY=:7359: "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.display) setenv("DISPLAY", c.display, 1);
+                else unsetenv("DISPLAY");
+                unsetenv("SDL_VIDEODRIVER");
+                UseSettings("virtual", "window");
+                SocWrite16(0x2912, 0x1000);
+                SocWrite16(0x2914, 0x0310);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), c.reason);
+    }
 }
 
 int g_userEvents = 0;

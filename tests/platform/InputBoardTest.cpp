@@ -1,5 +1,5 @@
-// The board's buttons and stylus: keyboard, mouse, script, latching and the
-// exit combination.
+// The board's buttons and stylus: keyboard, mouse, script, short presses
+// and the exit combination.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -69,28 +69,42 @@ TEST(InputBoard, KeyboardMap) {
         EXPECT_EQ(board.ReadButtonWord(0), lines) << key;
         EXPECT_EQ(board.ReadButtonWord(0), lines) << key;  // still held
         board.HandleWindowEvent(Up(key));
-        EXPECT_EQ(board.ReadButtonWord(0), 0u) << key;
+        EXPECT_EQ(board.ReadButtonWord(1), 0u) << key;
     }
     InputBoard board;
     board.HandleWindowEvent(Down(SDLK_q));
     EXPECT_EQ(board.ReadButtonWord(0), 0u);
 }
 
-TEST(InputBoard, AShortPressIsLatchedUntilReadOnce) {
+// The title screen asks for A and then for B in one frame: a tap of B
+// shorter than a frame must reach both reads, and the next frame no more.
+TEST(InputBoard, AShortPressReadsAsHeldUntilTheNextFrame) {
     InputBoard board;
+    board.HandleWindowEvent(Down(SDLK_x));
+    board.HandleWindowEvent(Up(SDLK_x));
+    EXPECT_EQ(board.ReadButtonWord(0), kLineB);
+    EXPECT_EQ(board.ReadButtonWord(0), kLineB);
+    EXPECT_EQ(board.ReadButtonWord(1), 0u);
+
+    // A tap after the reads of a frame: seen by the reads of the next one.
     board.HandleWindowEvent(Down(SDLK_z));
     board.HandleWindowEvent(Up(SDLK_z));
-    EXPECT_EQ(board.ReadButtonWord(0), kLineA);
-    EXPECT_EQ(board.ReadButtonWord(0), 0u);
+    EXPECT_EQ(board.ReadButtonWord(2), kLineA);
+    // A second tap in the frame adds to the first.
+    board.HandleWindowEvent(Down(SDLK_x));
+    board.HandleWindowEvent(Up(SDLK_x));
+    EXPECT_EQ(board.ReadButtonWord(2), kLineA | kLineB);
+    EXPECT_EQ(board.ReadButtonWord(3), 0u);
 
     // Two keys of one button: releasing one leaves the button held.
     board.HandleWindowEvent(Down(SDLK_z));
     board.HandleWindowEvent(Down(SDLK_a));
     board.HandleWindowEvent(Up(SDLK_z));
-    EXPECT_EQ(board.ReadButtonWord(0), kLineA);
-    EXPECT_EQ(board.ReadButtonWord(0), kLineA);
+    EXPECT_EQ(board.ReadButtonWord(4), kLineA);
+    EXPECT_EQ(board.ReadButtonWord(5), kLineA);
+    // The release of a press held over frames shows at once.
     board.HandleWindowEvent(Up(SDLK_a));
-    EXPECT_EQ(board.ReadButtonWord(0), 0u);
+    EXPECT_EQ(board.ReadButtonWord(5), 0u);
 }
 
 TEST(InputBoard, ScriptButtonsFollowThePresentedFrame) {
@@ -104,12 +118,13 @@ TEST(InputBoard, ScriptButtonsFollowThePresentedFrame) {
     EXPECT_EQ(board.ReadButtonWord(5), kLineA | kLineB);
     EXPECT_EQ(board.ReadButtonWord(6), 0u);
     // START pressed at frame 8 and released at 9 with no read between:
-    // seen once, at the next read.
+    // seen by the reads of the next frame read.
     EXPECT_EQ(board.ReadButtonWord(20), kLineStart);
-    EXPECT_EQ(board.ReadButtonWord(20), 0u);
+    EXPECT_EQ(board.ReadButtonWord(20), kLineStart);
+    EXPECT_EQ(board.ReadButtonWord(21), 0u);
     // Keyboard and script together.
     board.HandleWindowEvent(Down(SDLK_x));
-    EXPECT_EQ(board.ReadButtonWord(21), kLineB);
+    EXPECT_EQ(board.ReadButtonWord(22), kLineB);
 }
 
 TEST(InputBoard, ExitCombination) {
@@ -130,7 +145,7 @@ TEST(InputBoard, ExitCombination) {
     escape.HandleWindowEvent(Down(SDLK_ESCAPE));
     escape.HandleWindowEvent(Up(SDLK_ESCAPE));
     EXPECT_EQ(escape.ReadButtonWord(0), kLineExitCombination);
-    EXPECT_EQ(escape.ReadButtonWord(0), 0u);
+    EXPECT_EQ(escape.ReadButtonWord(1), 0u);
 }
 
 TEST(InputBoard, MouseIsTheStylus) {
@@ -188,9 +203,6 @@ TEST(InputBoard, FramesPresentedAsTheProgramRunsAloneKeyTheScript) {
         EXPECT_EQ(board.InputFrame(presented, now + 16000), presented);
         now += 16667;
     }
-    // Under the real clock, however long the reading goes on.
-    InputBoard real;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(real.InputFrame(7, -1), 7);
 }
 
 TEST(InputBoard, FramesPassWhileTheProgramWaitsForInput) {

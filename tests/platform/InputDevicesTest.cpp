@@ -11,11 +11,13 @@
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/KeyMap.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/KeyboardMap.h"
 #include "platform/pc/SimSettings.h"
 #include "platform/pc/VirtualClock.h"
+#include "platform/pc/Presenter.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ SDL_Event KeyEvent(Uint8 type, int key) {
     e.key.keysym.sym = static_cast<SDLKey>(key);
     return e;
 }
+
+// The board shows a frame, as a page flip does.
+void PresentFrame() { platform::PresentBuffer(platform::kFrontBufferPhys); }
 
 TEST(InputDevices, ButtonDeviceDeliversTheWord) {
     int fd = platform::OpenDevice("/dev/GPIO", O_RDWR | O_NONBLOCK);
@@ -39,9 +44,31 @@ TEST(InputDevices, ButtonDeviceDeliversTheWord) {
     EXPECT_EQ(two[0], 0x00);
     EXPECT_EQ(two[1], 0x01);
     platform::HandleWindowEvent(KeyEvent(SDL_KEYUP, SDLK_RETURN));
+    PresentFrame();
     EXPECT_EQ(platform::ReadDevice(fd, &word, 4), 4);
     EXPECT_EQ(word, 0u);
     platform::CloseDevice(fd);
+}
+
+// The title screen asks for A, then for B, in every frame: a tap of B
+// shorter than a frame reaches the B question, and is gone from the next
+// frame on.
+TEST(InputDevices, AShortTapReachesEveryQuestionOfItsFrame) {
+    Gp2xInput input;
+    input.Open(0, nullptr, 1);
+    PresentFrame();
+    platform::HandleWindowEvent(KeyEvent(SDL_KEYDOWN, SDLK_x));
+    platform::HandleWindowEvent(KeyEvent(SDL_KEYUP, SDLK_x));
+    JoystickState s;
+    input.Poll();
+    input.GetJoystickState(&s, 0);
+    EXPECT_EQ(s.buttons[kJoyA], 0);
+    input.Poll();
+    input.GetJoystickState(&s, 0);
+    EXPECT_EQ(s.buttons[kJoyB], 1);
+    PresentFrame();
+    input.Poll();
+    EXPECT_EQ(input.buttonWord, 0u);
 }
 
 TEST(InputDevices, TouchscreenDeliversSixteenByteSamples) {
@@ -85,6 +112,7 @@ TEST(InputDevices, KeysReachTheInputObject) {
         }
         EXPECT_TRUE(KeyCodeIsDown(s, c.scanCode));
         platform::HandleWindowEvent(KeyEvent(SDL_KEYUP, c.key));
+        PresentFrame();
         input.Poll();
         EXPECT_EQ(input.buttonWord, 0u);
     }

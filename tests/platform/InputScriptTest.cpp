@@ -23,10 +23,11 @@ TEST(InputScript, ReadsButtonsTouchesAndReleases) {
         "FRAME 121 : Buttons vol+, VOL-  push\n"
         "frame 122: buttons 0x3000\n"
         "frame 200: touch 160 120\n"
-        "frame 205 release\n",
+        "frame 205 release\n"
+        "frame 206:buttons A B\n",
         &errors);
     EXPECT_TRUE(errors.empty()) << errors[0];
-    ASSERT_EQ(s.events.size(), 6u);
+    ASSERT_EQ(s.events.size(), 7u);
     EXPECT_EQ(s.events[0].frame, 0);
     EXPECT_EQ(s.events[0].kind, Kind::Buttons);
     EXPECT_EQ(s.events[0].lines, 0u);
@@ -40,6 +41,8 @@ TEST(InputScript, ReadsButtonsTouchesAndReleases) {
     EXPECT_EQ(s.events[4].y, 120);
     EXPECT_EQ(s.events[5].kind, Kind::Release);
     EXPECT_EQ(s.events[5].frame, 205);
+    EXPECT_EQ(s.events[6].frame, 206);
+    EXPECT_EQ(s.events[6].lines, platform::kLineA | platform::kLineB);
 }
 
 TEST(InputScript, EveryButtonName) {
@@ -75,15 +78,19 @@ TEST(InputScript, BadLinesAreReportedOnceAndSkipped) {
         "buttons A\n"
         "frame 7\n"
         "frame 99999999999999999999: buttons\n"
+        "frame 9 touch 1:2\n"
+        "frame: 10 release\n"
         "frame 8: touch 1 2\n",
         &errors);
     ASSERT_EQ(s.events.size(), 2u);
     EXPECT_EQ(s.events[0].frame, 1);
     EXPECT_EQ(s.events[1].frame, 8);
-    ASSERT_EQ(errors.size(), 10u);
+    ASSERT_EQ(errors.size(), 12u);
     EXPECT_EQ(errors[0].rfind("line 2: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[2].find("JUMP"), std::string::npos) << errors[2];
     EXPECT_EQ(errors[9].rfind("line 11: ", 0), 0u) << errors[9];
+    EXPECT_NE(errors[10].find("colon"), std::string::npos) << errors[10];
+    EXPECT_NE(errors[11].find("colon"), std::string::npos) << errors[11];
 }
 
 TEST(InputScript, EventsAreOrderedByFrameKeepingTheOrderWithinAFrame) {

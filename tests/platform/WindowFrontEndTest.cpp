@@ -158,11 +158,10 @@ protected:
         XDoTool(args);
     }
 
-    // Presses a key for a tenth of a second, as a person does. (The game
-    // asks for one button at a time, each a read of the button device, and
-    // a press that begins and ends between two frames is seen by the first
-    // read only, whatever button that read asks for.)
-    void Press(const std::string& key) { Keys({"keydown", key, "sleep", "0.1", "keyup", key}); }
+    // Taps a key: pressed and let go at once, mostly between two frames of
+    // the game, which must still see it (the title screen asks for A, then
+    // for B, each a read of the button device).
+    void Tap(const std::string& key) { Keys({"key", key}); }
 
     // The newest frame number captured so far (0 when none).
     long NewestFrame() const {
@@ -200,7 +199,7 @@ protected:
 
     // Escape holds the exit combination: the program ends through END.
     void ExpectExitThroughEnd() {
-        Press("Escape");
+        Tap("Escape");
         EXPECT_EQ(game_->Wait(kWaitLimit), 0) << Log();
         const std::string log = Log();
         const size_t shutdown = log.find("shutdown\n");
@@ -241,18 +240,29 @@ TEST_F(WindowFrontEnd, KeyboardChoosesButtonsMovesThePointerAndQuits) {
             differing += std::equal(window.Pixel(x, y), window.Pixel(x, y) + 3, title.Pixel(x / 2, y / 2)) ? 0 : 1;
     EXPECT_EQ(differing, 0) << "window pixels unlike the title";
 
-    Press("x");
+    Tap("x");
     const auto shownTable =
         WaitForFrame(shownTitle.first, [&](const RgbaImage& f) { return SameShare(f, table) >= 0.9; });
     ASSERT_GT(shownTable.first, 0);
     const Point start = FindPointer(shownTable.second);
-    EXPECT_EQ(start, FindPointer(table));
+    ASSERT_EQ(start, FindPointer(table));
 
-    Keys({"keydown", "Down", "sleep", "0.3", "keyup", "Down", "keydown", "Right", "sleep", "0.3", "keyup", "Right"});
-    const auto moved = WaitForFrame(NewestFrame(), [](const RgbaImage&) { return true; });
-    const Point end = FindPointer(moved.second);
-    EXPECT_GT(end.x, start.x) << end;
-    EXPECT_GT(end.y, start.y) << end;
+    // The stick held until the pointer is seen to move, down and then right.
+    Keys({"keydown", "Down"});
+    const auto down = WaitForFrame(shownTable.first, [&](const RgbaImage& f) {
+        const Point p = FindPointer(f);
+        return p.x == start.x && p.y > start.y;
+    });
+    XDoTool({"keyup", "Down"});
+    ASSERT_GT(down.first, 0);
+    const Point below = FindPointer(down.second);
+    Keys({"keydown", "Right"});
+    const auto right = WaitForFrame(down.first, [&](const RgbaImage& f) {
+        const Point p = FindPointer(f);
+        return p.x > start.x && p.y >= below.y;
+    });
+    XDoTool({"keyup", "Right"});
+    ASSERT_GT(right.first, 0);
 
     ExpectExitThroughEnd();
 }
@@ -263,24 +273,36 @@ TEST_F(WindowFrontEnd, KeyboardChoosesButtonsMovesThePointerAndQuits) {
 TEST_F(WindowFrontEnd, MouseDragsThePointerInTouchControl) {
     auto reference = HeadlessFrames(
         "frame 5: buttons A\nframe 6: buttons\nframe 20: touch 100 180\nframe 30: touch 200 185\nframe 40: release\n",
-        {4, 15, 60}, 65);
+        {4, 15, 25, 60}, 65);
     StartGame();
     ASSERT_FALSE(HasFatalFailure());
 
     const auto shownTitle = WaitForFrame(0, [&](const RgbaImage& f) { return SameShare(f, reference[4]) == 1.0; });
     ASSERT_GT(shownTitle.first, 0);
-    Press("z");
+    Tap("z");
     const auto shownTable =
         WaitForFrame(shownTitle.first, [&](const RgbaImage& f) { return SameShare(f, reference[15]) >= 0.9; });
     ASSERT_GT(shownTable.first, 0);
 
-    XDoTool({"mousemove", "--window", window_, "200", "360", "mousedown", "1", "sleep", "0.2", "mousemove",
-             "--window", window_, "400", "370", "sleep", "0.2", "mouseup", "1"});
-    const auto touched = WaitForFrame(NewestFrame(), [](const RgbaImage&) { return true; });
+    // Each step of the drag waits until the game shows the pointer where the
+    // same touch put it in the headless run.
+    const Point first = FindPointer(reference[25]);
     const Point expected = FindPointer(reference[60]);
-    EXPECT_NE(expected, Point());
-    EXPECT_EQ(FindPointer(touched.second), expected);
-    EXPECT_GE(SameShare(touched.second, reference[60]), 0.9);
+    ASSERT_NE(first, Point());
+    ASSERT_NE(expected, Point());
+    ASSERT_NE(first, expected);
+    XDoTool({"mousemove", "--window", window_, "200", "360", "mousedown", "1"});
+    const auto pressed =
+        WaitForFrame(shownTable.first, [&](const RgbaImage& f) { return FindPointer(f) == first; });
+    ASSERT_GT(pressed.first, 0);
+    XDoTool({"mousemove", "--window", window_, "400", "370"});
+    const auto dragged =
+        WaitForFrame(pressed.first, [&](const RgbaImage& f) { return FindPointer(f) == expected; });
+    XDoTool({"mouseup", "1"});
+    ASSERT_GT(dragged.first, 0);
+    const auto released = WaitForFrame(NewestFrame(), [](const RgbaImage&) { return true; });
+    EXPECT_EQ(FindPointer(released.second), expected);
+    EXPECT_GE(SameShare(released.second, reference[60]), 0.9);
 
     ExpectExitThroughEnd();
 }

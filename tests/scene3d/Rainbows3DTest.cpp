@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "scene3d/Rainbows3D.h"
-#include "scene3d/TextureMode.h"
+#include "scene3d/Command3DState.h"
 
 namespace {
 
@@ -48,9 +48,42 @@ TEST(TextureMode, TruncatesTowardZeroAndSaturates) {
                           {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SetTextureMode(c.mode);
-        EXPECT_EQ(g_textureMode, c.stored) << c.mode;
+        EXPECT_EQ(g_command3D.textureMode, c.stored) << c.mode;
     }
     SetTextureMode(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectSlot, ReservesMeshRoomByTheTableRuleAndClearsToNothing) {
+    ObjectSlot slot;
+    slot.ReserveMeshes(1);
+    EXPECT_EQ(slot.meshCapacity, 512);
+    EXPECT_EQ(slot.MeshCount(), 0);
+    slot.SetMeshCount(2);
+    slot.ReserveMeshes(512);
+    EXPECT_EQ(slot.meshCapacity, 512);
+    EXPECT_EQ(slot.MeshCount(), 2);
+    slot.ReserveMeshes(600);
+    EXPECT_EQ(slot.meshCapacity, 640);
+    slot.textureIds.Reserve(3);
+    slot.used = slot.scene = 1;
+    slot.Clear();
+    EXPECT_EQ(slot.meshCapacity, 0);
+    EXPECT_EQ(slot.MeshCount(), 0);
+    EXPECT_EQ(slot.textureIds.data, nullptr);
+    EXPECT_EQ(slot.used + slot.scene, 0);
+    slot.Clear();  // an empty slot stays empty
+    EXPECT_EQ(slot.MeshCount(), 0);
+}
+
+TEST(Rainbows3D, SlotNumbersOutsideTheTableReachNoSlot) {
+    Rainbows3D scene(nullptr);
+    EXPECT_EQ(scene.Slot(-1), nullptr);
+    EXPECT_EQ(scene.Slot(4096), nullptr);
+    EXPECT_EQ(scene.Slot(4095), &scene.slots[4095]);
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/gp2xtest.XXXXXX";
+TempDir::TempDir(const std::string& parent) {
+    std::string pattern =
+        (parent.empty() ? std::filesystem::temp_directory_path().string() : parent) + "/gp2xtest.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");

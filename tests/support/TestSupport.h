@@ -8,11 +8,17 @@
 
 namespace testsupport {
 
+// Whether the tests run under a cross build's emulator (GP2X_TEST_EMULATOR),
+// some fifty times slower than the build machine: the longest cases take a
+// smaller size there.
+constexpr bool kUnderEmulator = sizeof(GP2X_TEST_EMULATOR) > 1;
+
 // A private folder under the system temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
 public:
-    TempDir();
+    // Under parent when it is given, else under the system temporary folder.
+    explicit TempDir(const std::string& parent = "");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -1,0 +1,168 @@
+#include "net/SessionHandling.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "net/SessionLimits.h"
+#include "net/SessionMessage.h"
+
+namespace {
+
+SessionPlayer* FindRemote(NetSession& session, int32_t id) {
+    for (SessionPlayer& p : session.remotePlayers) {
+        if (p.id == id) return &p;
+    }
+    return nullptr;
+}
+
+void QueueFor(SessionPlayer& player, const NetPacket& packet) {
+    if (player.messages.size() < kMaxQueuedMessages) player.messages.push_back(packet);
+}
+
+// Type 2 for the first player waiting for an id.
+void TakeId(NetSession& session, int32_t id, std::vector<OutgoingMessage>& out) {
+    if (id < kFirstPlayerId) return;
+    for (auto it = session.localPlayers.begin(); it != session.localPlayers.end(); ++it) {
+        if (it->registration == Registration::kSent) {
+            it->id = id;
+            it->registration = Registration::kNumbered;
+            return;
+        }
+        if (it->registration == Registration::kAbandoned) {
+            out.push_back({kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id)});
+            session.localPlayers.erase(it);
+            return;
+        }
+    }
+}
+
+void Register(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+    int32_t id = session.nextId;
+    if (session.nextId < std::numeric_limits<int32_t>::max()) ++session.nextId;
+    size_t onConnection = static_cast<size_t>(
+        std::count_if(session.remotePlayers.begin(), session.remotePlayers.end(),
+                      [&](const SessionPlayer& p) { return p.socket == message.connection; }));
+    if (id < std::numeric_limits<int32_t>::max() && onConnection < kMaxPlayersPerConnection &&
+        session.remotePlayers.size() < kMaxRemotePlayers) {
+        RegistrationRecord record = ReadRegistration(message.packet);
+        SessionPlayer& player = session.remotePlayers.emplace_back();
+        player.socket = message.connection;
+        player.id = id;
+        player.registration = Registration::kNumbered;
+        player.hidden = record.hidden;
+        std::memcpy(player.name, record.name, sizeof player.name);
+    }
+    out.push_back({message.connection, MakePacket(kPacketIdAssigned, id, 0)});
+}
+
+void Answer(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+    const NetPacket& request = message.packet;
+    NetPacket answer = MakePacket(request.type, request.sender, 0);
+    switch (request.type) {
+    case kPacketCountPlayers:
+        SetPayloadInt(answer, static_cast<int32_t>(std::count_if(
+                                  session.remotePlayers.begin(), session.remotePlayers.end(),
+                                  [](const SessionPlayer& p) { return p.hidden == 0; })));
+        break;
+    case kPacketPlayerId: {
+        int32_t k = PayloadInt(request);
+        int32_t found = 0, index = 0;
+        for (const SessionPlayer& p : session.remotePlayers) {
+            if (p.hidden != 0) continue;
+            if (index++ == k) {
+                found = p.id;
+                break;
+            }
+        }
+        SetPayloadInt(answer, found);
+        break;
+    }
+    case kPacketPlayerName: {
+        SessionPlayer* named = FindRemote(session, PayloadInt(request));
+        if (named == nullptr || named->name[0] == 0) return;
+        SetPayloadText(answer, named->name, std::strlen(named->name));
+        break;
+    }
+    default:  // join check
+        SetPayloadInt(answer, 1);
+        break;
+    }
+    out.push_back({message.connection, answer});
+}
+
+}  // namespace
+
+bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t connection) {
+    bool checked = packet.type == kPacketText || packet.type == kPacketRemovePlayer ||
+                   (packet.type >= kPacketCountPlayers && packet.type <= kPacketJoin);
+    if (!checked) return true;
+    return std::any_of(session.remotePlayers.begin(), session.remotePlayers.end(), [&](const SessionPlayer& p) {
+        return p.id == packet.sender && p.socket == connection;
+    });
+}
+
+void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, std::vector<OutgoingMessage>& out) {
+    for (IncomingMessage& message : incoming) {
+        const NetPacket& packet = message.packet;
+        if (packet.type == kPacketText) {
+            for (SessionPlayer& p : session.localPlayers) {
+                if (p.VisibleId() != packet.target) continue;
+                QueueFor(p, packet);
+                // A message for everybody reaches every unnumbered local
+                // player and goes on to the host's dispatch.
+                if (packet.target != -1) {
+                    message.consumed = true;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (message.connection != kFromClientSocket || packet.sender != 0) continue;
+        if (packet.type == kPacketIdAssigned) {
+            TakeId(session, packet.target, out);
+            message.consumed = true;
+        } else if (packet.type >= kFirstAnswerType) {
+            if (session.replies.size() < kMaxQueuedReplies) session.replies.push_back(packet);
+            message.consumed = true;
+        }
+    }
+}
+
+void DispatchAtHost(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+    const NetPacket& packet = message.packet;
+    if (packet.type == kPacketText) {
+        if (packet.target == -1) {
+            for (const SessionPlayer& p : session.remotePlayers) {
+                if (p.hidden != 0 || p.id == packet.sender) continue;
+                OutgoingMessage copy{p.socket, packet};
+                copy.packet.target = p.id;
+                out.push_back(copy);
+            }
+        } else if (SessionPlayer* p = FindRemote(session, packet.target)) {
+            out.push_back({p->socket, packet});
+        }
+        return;
+    }
+    if (packet.target != 0) return;
+    switch (packet.type) {
+    case kPacketRegister:
+        Register(session, message, out);
+        break;
+    case kPacketRemovePlayer:
+        session.remotePlayers.remove_if([&](const SessionPlayer& p) { return p.id == packet.sender; });
+        break;
+    case kPacketCountPlayers:
+    case kPacketPlayerId:
+    case kPacketPlayerName:
+    case kPacketJoin:
+        Answer(session, message, out);
+        break;
+    default:
+        break;
+    }
+}
+
+void ForgetConnection(NetSession& session, int32_t connection) {
+    session.remotePlayers.remove_if([&](const SessionPlayer& p) { return p.socket == connection; });
+}

@@ -1,0 +1,39 @@
+// The limits and fixed numbers of network sessions, with what happens when
+// one is reached.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Port of a session when the program names none (or one that is not a port).
+constexpr uint16_t kDefaultSessionPort = 26000;
+// The first player id a host gives; ids go up to INT32_MAX - 1. Once they are
+// used up, registrations are answered with INT32_MAX and not listed.
+constexpr int32_t kFirstPlayerId = 101;
+
+// Connections a host keeps at once; further ones are accepted and closed.
+constexpr size_t kMaxConnections = 100;
+// Players a host lists, per connection and in all. A registration beyond
+// either is still answered (with an id of its own), so answers keep their
+// order, but the player is not listed: messages to it are dropped.
+constexpr size_t kMaxPlayersPerConnection = 64;
+constexpr size_t kMaxRemotePlayers = 2048;
+
+// Messages kept for one local player that the program does not take; newer
+// ones are dropped.
+constexpr size_t kMaxQueuedMessages = 1024;
+// Answers kept for a request; later ones are dropped.
+constexpr size_t kMaxQueuedReplies = 64;
+// Messages the session thread reads in one pass from the client connection
+// and from each accepted connection; the rest waits for the next pass.
+constexpr int kMaxClientMessagesPerPass = 256;
+constexpr int kMaxConnectionMessagesPerPass = 16;
+
+// How long a command waits for a player id or an answer (ms, real time).
+constexpr int kAnswerWaitMs = 2500;
+// How long the session thread waits for traffic between passes (ms): the
+// shortest after a pass that had something to do, doubling up to the longest
+// while the session is idle. New local players and a stop request are seen
+// at most that late.
+constexpr int kShortestIdleWaitMs = 1;
+constexpr int kLongestIdleWaitMs = 16;

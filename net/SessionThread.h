@@ -1,0 +1,49 @@
+// The session thread: the only code that reads the session's sockets,
+// accepts connections and answers as the host. Its body is one step (a
+// pass) that a thin loop calls between waits for traffic, so tests can
+// drive passes without a thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "net/NetSession.h"
+
+// What the thread keeps between passes.
+struct SessionThreadState {
+    int32_t group = -1;                 // every socket the thread waits on
+    std::vector<int32_t> connections;   // host: accepted sockets, at most kMaxConnections
+    bool clientLost = false;            // the client socket ended: no longer waited on
+    bool busy = false;                  // the last pass had something to do
+    int idleWaitMs = 1;                 // the next wait for traffic
+};
+
+// Makes the group of the session's sockets. The flags were set by
+// NetSession::StartThread.
+void BeginSessionThread(NetSession& session, SessionThreadState& state);
+
+enum class PassResult { kGoOn, kEnd };
+
+// One pass: stop check; registrations of new local players sent and given-up
+// ones freed; messages read from the client socket (up to
+// kMaxClientMessagesPerPass) and, on the host, one connection accepted and
+// messages read from each connection that has them (up to
+// kMaxConnectionMessagesPerPass); local delivery, ids
+// and answers; the host's dispatch; the resulting messages written. kEnd
+// when the stop request is set, or when the listening socket broke (both
+// sockets are then closed).
+PassResult SessionPass(NetSession& session, SessionThreadState& state);
+
+// Waits up to ms for traffic on the session's sockets.
+void WaitForTraffic(const SessionThreadState& state, int ms);
+// Waits for traffic as long as the last passes allow: briefly after a busy
+// pass, longer and longer (up to kLongestIdleWaitMs) while idle.
+void WaitBetweenPasses(SessionThreadState& state);
+
+// Closes the accepted connections and the group, then, as the thread's last
+// touch of the session, sets stop request 1 and running 0 under the lock.
+void EndSessionThread(NetSession& session, SessionThreadState& state);
+
+// The thread's body (argument: the NetSession), started detached by
+// NetSession::StartThread.
+void* SessionThreadMain(void* session);

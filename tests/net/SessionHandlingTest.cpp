@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "net/SessionHandling.h"
+#include "net/SessionLimits.h"
+#include "net/SessionMessage.h"
+
+namespace {
+
+class HostHandling : public testing::Test {
+protected:
+    // Remote players as the host lists them: id, connection, hidden.
+    void AddRemote(int32_t id, int32_t connection, bool hidden = false, const char* name = "") {
+        SessionPlayer& p = session.remotePlayers.emplace_back();
+        p.id = id;
+        p.socket = connection;
+        p.registration = Registration::kNumbered;
+        p.hidden = hidden ? 1 : 0;
+        std::strcpy(p.name, name);
+    }
+    std::vector<OutgoingMessage> Dispatch(const NetPacket& packet, int32_t connection) {
+        std::vector<OutgoingMessage> out;
+        DispatchAtHost(session, IncomingMessage{packet, connection}, out);
+        return out;
+    }
+    std::vector<OutgoingMessage> Ask(uint8_t type, int32_t sender, int32_t argument) {
+        NetPacket request = MakePacket(type, 0, sender);
+        SetPayloadInt(request, argument);
+        return Dispatch(request, 11);
+    }
+
+    NetSession session;
+};
+
+TEST_F(HostHandling, BroadcastReachesEveryVisiblePlayerButTheSenderWithItsOwnId) {
+    AddRemote(101, 11);
+    AddRemote(102, 12, true);
+    AddRemote(103, 13);
+    AddRemote(104, 11);
+    NetPacket text = MakePacket(kPacketText, -1, 101);
+    SetPayloadText(text, "hi", 2);
+    std::vector<OutgoingMessage> out = Dispatch(text, 11);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].socket, 13);
+    EXPECT_EQ(+out[0].packet.target, 103);
+    EXPECT_EQ(out[1].socket, 11);
+    EXPECT_EQ(+out[1].packet.target, 104);
+    text.target = 555;  // nobody
+    EXPECT_TRUE(Dispatch(text, 11).empty());
+}
+
+TEST_F(HostHandling, QueriesCountAndListOnlyVisiblePlayers) {
+    AddRemote(101, 11, false, "Ann");
+    AddRemote(102, 11, true);
+    AddRemote(103, 12, false, "");
+    EXPECT_EQ(PayloadInt(Ask(kPacketCountPlayers, 102, 0).at(0).packet), 2);
+    std::vector<OutgoingMessage> first = Ask(kPacketPlayerId, 102, 0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].socket, 11);
+    EXPECT_EQ(first[0].packet.type, kPacketPlayerId);
+    EXPECT_EQ(+first[0].packet.target, 102);
+    EXPECT_EQ(+first[0].packet.sender, 0);
+    EXPECT_EQ(PayloadInt(first[0].packet), 101);
+    EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, 1).at(0).packet), 103);
+    EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, 2).at(0).packet), 0);
+    EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, -1).at(0).packet), 0);
+    EXPECT_EQ(PayloadInt(Ask(kPacketPlayerId, 102, INT_MIN).at(0).packet), 0);
+    NetPacket name = Ask(kPacketPlayerName, 102, 101).at(0).packet;
+    EXPECT_EQ(+name.length, 3u);
+    EXPECT_STREQ(PayloadText(name), "Ann");
+    EXPECT_TRUE(Ask(kPacketPlayerName, 102, 103).empty());  // empty name
+    EXPECT_TRUE(Ask(kPacketPlayerName, 102, 999).empty());  // unknown
+    EXPECT_EQ(PayloadInt(Ask(kPacketJoin, 102, 0).at(0).packet), 1);
+}
+
+TEST_F(HostHandling, OnlyPlayersOfTheConnectionSpeakForThemselves) {
+    AddRemote(101, 11);
+    NetPacket text = MakePacket(kPacketText, 101, 101);
+    EXPECT_TRUE(SenderMayUse(session, text, 11));
+    EXPECT_FALSE(SenderMayUse(session, text, 12));
+    for (uint8_t type : {kPacketRemovePlayer, kPacketCountPlayers, kPacketPlayerId, kPacketPlayerName, kPacketJoin}) {
+        EXPECT_FALSE(SenderMayUse(session, MakePacket(type, 0, 101), 12)) << int(type);
+    }
+    EXPECT_TRUE(SenderMayUse(session, MakeRegistration(false, false, "New"), 12));
+}
+
+TEST_F(HostHandling, IdsRunUpToTheLimitThenAnswerWithOneNeverListed) {
+    session.nextId = INT_MAX - 1;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(int32_t{Dispatch(MakeRegistration(false, false, "P"), 11).at(0).packet.target});
+    EXPECT_EQ(ids, (std::vector<int32_t>{INT_MAX - 1, INT_MAX, INT_MAX}));
+    EXPECT_EQ(session.remotePlayers.size(), 1u);
+}
+
+TEST_F(HostHandling, DisconnectForgetsEveryPlayerOfTheConnection) {
+    AddRemote(101, 11);
+    AddRemote(102, 12);
+    AddRemote(103, 11);
+    ForgetConnection(session, 11);
+    ASSERT_EQ(session.remotePlayers.size(), 1u);
+    EXPECT_EQ(session.remotePlayers.front().id, 102);
+}
+
+class ClientHandling : public testing::Test {
+protected:
+    SessionPlayer& AddLocal(Registration registration, int32_t id = -1) {
+        SessionPlayer& p = session.localPlayers.emplace_back();
+        p.registration = registration;
+        p.id = id;
+        return p;
+    }
+    // Handles messages as the session thread does, from the client socket
+    // unless a connection is given; returns what was not consumed.
+    size_t Handle(std::vector<NetPacket> packets, int32_t connection = kFromClientSocket) {
+        std::vector<IncomingMessage> incoming;
+        for (const NetPacket& p : packets) incoming.push_back(IncomingMessage{p, connection});
+        HandleLocally(session, incoming, out);
+        size_t left = 0;
+        for (const IncomingMessage& m : incoming) left += m.consumed ? 0 : 1;
+        return left;
+    }
+
+    NetSession session;
+    std::vector<OutgoingMessage> out;
+};
+
+TEST_F(ClientHandling, IdsGoInOrderAndTheIdOfAGivenUpPlayerGoesBack) {
+    SessionPlayer& abandoned = AddLocal(Registration::kAbandoned);
+    SessionPlayer& waiting = AddLocal(Registration::kSent);
+    (void)abandoned;
+    EXPECT_EQ(Handle({MakePacket(kPacketIdAssigned, 100, 0), MakePacket(kPacketIdAssigned, 201, 0),
+                      MakePacket(kPacketIdAssigned, 202, 0)}),
+              0u);
+    EXPECT_EQ(session.localPlayers.size(), 1u);
+    EXPECT_EQ(waiting.registration, Registration::kNumbered);
+    EXPECT_EQ(waiting.id, 202);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].packet.type, kPacketRemovePlayer);
+    EXPECT_EQ(+out[0].packet.sender, 201);
+}
+
+TEST_F(ClientHandling, IdsAndAnswersComeOnlyFromTheHost) {
+    SessionPlayer& waiting = AddLocal(Registration::kSent);
+    NetPacket answer = MakePacket(kPacketCountPlayers, 102, 0);
+    EXPECT_EQ(Handle({MakePacket(kPacketIdAssigned, 150, 0), answer}, 11), 2u);
+    EXPECT_EQ(Handle({MakePacket(kPacketIdAssigned, 150, 7), MakePacket(kPacketCountPlayers, 102, 7)}), 2u);
+    EXPECT_EQ(waiting.registration, Registration::kSent);
+    EXPECT_TRUE(session.replies.empty());
+    EXPECT_EQ(Handle({answer}), 0u);
+    EXPECT_EQ(session.replies.size(), 1u);
+}
+
+TEST_F(ClientHandling, TextGoesToItsPlayerUpToTheQueueLimit) {
+    SessionPlayer& unnumbered = AddLocal(Registration::kCreated);
+    SessionPlayer& reader = AddLocal(Registration::kNumbered, 105);
+    NetPacket text = MakePacket(kPacketText, 105, 101);
+    for (size_t i = 0; i < kMaxQueuedMessages + 5; ++i) EXPECT_EQ(Handle({text}), 0u);
+    EXPECT_EQ(reader.messages.size(), kMaxQueuedMessages);
+    // A message for everybody reaches players without an id yet and goes on.
+    text.target = -1;
+    EXPECT_EQ(Handle({text}, 11), 1u);
+    EXPECT_EQ(unnumbered.messages.size(), 1u);
+    text.target = 106;
+    EXPECT_EQ(Handle({text}), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Hosting and joining between processes that use the session commands, on
+// the fixed session port inside a private network.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SessionTestSupport.h"
+
+namespace {
+
+using sessiontest::PeerProcess;
+using sessiontest::RawPeer;
+
+class SessionBetweenProcesses : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!sessiontest::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    }
+};
+
+TEST_F(SessionBetweenProcesses, HostAndJoinerExchangeMessagesAndAnswerQueries) {
+    PeerProcess host, joiner;
+    ASSERT_EQ(host.Ask("host 26000"), "1");
+    ASSERT_EQ(host.Ask("create Alice"), "101");
+    ASSERT_EQ(joiner.Ask("join - 26000"), "1");   // its request player is 102
+    ASSERT_EQ(joiner.Ask("create Bob"), "103");
+
+    EXPECT_EQ(host.Ask("count"), "2");          // request players are not counted
+    EXPECT_EQ(joiner.Ask("playerid 0"), "101");
+    EXPECT_EQ(joiner.Ask("playerid 1"), "103");
+    EXPECT_EQ(joiner.Ask("playerid 2"), "0");
+    EXPECT_EQ(host.Ask("name 103"), "Bob");
+
+    // To one player, across processes and within one.
+    EXPECT_EQ(joiner.Ask("send 103 101 hello Alice"), "1");
+    EXPECT_EQ(host.Ask("await 101 5000"), "hello Alice");
+    EXPECT_EQ(host.Ask("sender"), "103");
+    EXPECT_EQ(joiner.Ask("send 103 103 note to self"), "1");
+    EXPECT_EQ(joiner.Ask("await 103 5000"), "note to self");
+
+    // To everybody else: the sender never gets its own message.
+    EXPECT_EQ(host.Ask("send 101 0 hi all"), "1");
+    EXPECT_EQ(joiner.Ask("await 103 5000"), "hi all");
+    EXPECT_EQ(joiner.Ask("sender"), "101");
+    EXPECT_EQ(host.Ask("send 101 101 marker"), "1");
+    EXPECT_EQ(host.Ask("await 101 5000"), "marker");
+
+    // A message over 1024 bytes is refused; one of 1024 goes through.
+    EXPECT_EQ(joiner.Ask("send 103 101 " + std::string(1025, 'x')), "0");
+    EXPECT_EQ(joiner.Ask("send 103 101 " + std::string(1024, 'y')), "1");
+    EXPECT_EQ(host.Ask("await 101 5000"), std::string(1024, 'y'));
+
+    // A joiner that ends removes its players at the host.
+    EXPECT_EQ(joiner.Ask("quit"), "bye");
+    for (int tries = 0; tries < 100 && host.Ask("count") != "1"; ++tries) {
+    }
+    EXPECT_EQ(host.Ask("count"), "1");
+    EXPECT_EQ(host.Ask("name 103", 10000), "NO_DATA");
+}
+
+TEST_F(SessionBetweenProcesses, PortTextOutsideSixteenBitsUsesTheDefaultPort) {
+    PeerProcess host;
+    const struct {
+        const char* text;
+        int port;
+    } cases[] = {{"0", 26000}, {"-5", 26000}, {"-", 26000}, {"abc", 26000}, {"70000", 26000},
+                 {"65536", 26000}, {"0.5", 26000}, {"4464", 4464}, {"26001.9", 26001}, {"65535", 65535}};
+    for (const auto& c : cases) {
+        std::string text = c.text == std::string("-") ? "" : c.text;
+        ASSERT_EQ(host.Ask("host " + text), "1") << "port text \"" << text << "\"";
+        RawPeer probe(c.port);
+        EXPECT_TRUE(probe.Connected()) << "port text \"" << text << "\"";
+    }
+}
+
+TEST_F(SessionBetweenProcesses, ResetListsTheOwnAddressesAndEndsTheSession) {
+    PeerProcess host;
+    ASSERT_EQ(host.Ask("host 26000"), "1");
+    EXPECT_EQ(host.Ask("addresses"), "127.0.0.1");
+    EXPECT_FALSE(RawPeer(26000).Connected());
+    EXPECT_EQ(host.Ask("count", 10000), "0");
+}
+
+TEST_F(SessionBetweenProcesses, JoiningWhereNobodyHostsFails) {
+    PeerProcess joiner;
+    EXPECT_EQ(joiner.Ask("join 127.0.0.1 26000"), "0");
+    EXPECT_EQ(joiner.Ask("send 101 0 nobody there"), "0");
+}
+
+}  // namespace

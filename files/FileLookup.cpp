@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,15 +116,6 @@ void SyncFolder(const char* folder) {
 constexpr int kTemporaryBaseLength = 200;
 constexpr int kTemporarySuffixLength = 6;
 
-// Whether name is the temporary file of a write this process has open.
-bool IsOpenTemporary(const char* name) {
-    for (PendingWrite* w = g_pendingWrites; w; w = w->next) {
-        const char* slash = std::strrchr(w->temporary, '/');
-        if (!w->inPlace && std::strcmp(slash ? slash + 1 : w->temporary, name) == 0) return true;
-    }
-    return false;
-}
-
 void RemoveStaleTemporaries(const char* folder, const char* base) {
     char prefix[kTemporaryBaseLength + 4];
     std::snprintf(prefix, sizeof prefix, ".~%.*s.", kTemporaryBaseLength, base);
@@ -138,12 +130,34 @@ void RemoveStaleTemporaries(const char* folder, const char* base) {
             std::strspn(suffix, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
                 kTemporarySuffixLength)
             continue;
+        // A save in progress, in this process or another, holds a lock on
+        // its temporary file; one whose writer died holds none.
+        int fd = openat(dirfd(dir), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st;
-        if (!IsOpenTemporary(name) && fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlinkat(dirfd(dir), name, 0);
+        close(fd);
     }
     closedir(dir);
+}
+
+// Creates the temporary file named by the template path (ending in
+// "XXXXXX") and locks it for the time of the write; -1 when none can be made.
+int MakeLockedTemporary(char* path) {
+    const size_t suffix = std::strlen(path) - kTemporarySuffixLength;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::memcpy(path + suffix, "XXXXXX", kTemporarySuffixLength);
+        int fd = mkstemp(path);
+        if (fd < 0) return -1;
+        // Another writer's clean-up may take the file before it is locked.
+        // Where the file system has no locks, the file stays unlocked.
+        flock(fd, LOCK_EX);
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        close(fd);
+    }
+    return -1;
 }
 
 ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
@@ -173,17 +187,22 @@ int PendingCloseCall(void* cookie) {
     auto* w = static_cast<PendingWrite*>(cookie);
     int result = 0;
     if (!w->abandoned && !w->failed && fsync(w->fd) != 0 && errno != EINVAL) w->failed = true;
-    if (close(w->fd) != 0) w->failed = true;
+    // The temporary file is renamed or removed while its lock is still held,
+    // so another writer's clean-up never takes it in between.
     if (w->inPlace) {
         // Nothing to put in place: what was written is the file.
+        if (close(w->fd) != 0) w->failed = true;
         if (w->failed) result = -1;
     } else if (w->abandoned || w->failed) {
         unlink(w->temporary);
+        close(w->fd);
         if (w->failed) result = -1;
     } else if (rename(w->temporary, w->target) != 0) {
         unlink(w->temporary);
+        close(w->fd);
         result = -1;
     } else {
+        if (close(w->fd) != 0) result = -1;
         char folder[PATH_MAX + 1];
         FolderOf(w->target, folder, sizeof folder);
         SyncFolder(folder);
@@ -247,7 +266,7 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
         delete w;
         return nullptr;
     }
-    w->fd = mkstemp(w->temporary);
+    w->fd = MakeLockedTemporary(w->temporary);
     if (w->fd >= 0) {
         // The permissions a new file made with fopen would get.
         mode_t mask = umask(0);

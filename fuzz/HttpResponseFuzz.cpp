@@ -108,14 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string file = Folder() + "/body.dat";
     std::filesystem::remove(file);
-    if (HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str()) != 1)
-        fuzzsupport::Fail("a complete response did not download");
+    const int downloaded = HttpGetToFile(nullptr, "127.0.0.1", "/file.dat", ServerPort(), file.c_str());
     const size_t body = BodyStart(response);
     std::ifstream in(file, std::ios::binary);
     if (body == std::string::npos) {
+        if (downloaded != 0) fuzzsupport::Fail("a response without a header end counted as a download");
         if (in) fuzzsupport::Fail("a response without a header end left a file");
         return 0;
     }
+    if (downloaded != 1) fuzzsupport::Fail("a complete response did not download");
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (written != response.substr(body)) fuzzsupport::Fail("the file is not the response's body");
     return 0;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -335,6 +336,35 @@ TEST_F(OpenForWritingTest, TwoOpenWritesOfOneFileKeepEachOthersTemporaryFile) {
     EXPECT_EQ(std::fclose(second), 0);
     EXPECT_EQ(ReadFile("twice.txt"), "two");
     EXPECT_EQ(Listing(), std::set<std::string>{"twice.txt"});
+}
+
+// Two programs saving one file at once: neither takes the other's
+// temporary file for one left by a killed save.
+TEST_F(OpenForWritingTest, ASaveInAnotherProcessKeepsItsTemporaryFile) {
+    int opened[2], written[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(written), 0);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* f = OpenForWriting("shared.txt");
+        char token = 0;
+        if (write(opened[1], "x", 1) != 1 || read(written[0], &token, 1) != 1 || f == nullptr) _exit(2);
+        std::fputs("child", f);
+        _exit(std::fclose(f) == 0 ? 0 : 1);
+    }
+    char token = 0;
+    ASSERT_EQ(read(opened[0], &token, 1), 1);
+    EXPECT_EQ(WriteAll("shared.txt", "parent"), "ok");
+    ASSERT_EQ(write(written[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {opened[0], opened[1], written[0], written[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile("shared.txt"), "child");
+    EXPECT_EQ(Listing(), std::set<std::string>{"shared.txt"});
 }
 
 }  // namespace

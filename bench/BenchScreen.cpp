@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 OpenGLRainbows& BenchScreen() {
     static OpenGLRainbows* screen = [] {

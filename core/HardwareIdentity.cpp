@@ -9,6 +9,7 @@
 
 namespace {
 
+using platform::kI2cPendingBit;
 using platform::kRegI2cControl;
 using platform::kRegI2cData;
 using platform::kRegI2cOwnAddress;
@@ -18,7 +19,6 @@ using platform::SocWrite16;
 
 constexpr uint16_t kControlResume = 0xEF;     // pending bit clear: go on
 constexpr uint16_t kControlReset = 0x40;
-constexpr uint16_t kPendingBit = 0x10;
 constexpr uint16_t kStatusEnable = 0x10;
 constexpr uint16_t kStatusStartTransmit = 0xF0;  // start as master transmitter
 constexpr uint16_t kStatusStartReceive = 0xB0;   // start as master receiver
@@ -31,7 +31,7 @@ bool RegistersMapped() { return g_gp2xScreen.IsOpen(); }
 
 bool WaitPending() {
     for (int i = 0; i < kWaitReads; ++i) {
-        if (SocRead16(kRegI2cControl) & kPendingBit) return true;
+        if (SocRead16(kRegI2cControl) & kI2cPendingBit) return true;
     }
     return false;
 }

@@ -11,7 +11,9 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/TouchCalibration.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
+#include "platform/pc/SimDevice.h"
 
 namespace {
 
@@ -59,8 +61,8 @@ std::unique_ptr<platform::SimDevice> Touchscreen() { return std::make_unique<Byt
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Initialise();
     g_calibrationFile.assign(reinterpret_cast<const char*>(data), size);
-    platform::RegisterSimDevice(kPointerCalPath, CalibrationFile);
-    platform::RegisterSimDevice(kTouchDevicePath, Touchscreen);
+    platform::RegisterSimDevice(platform::kPointerCalibration, CalibrationFile);
+    platform::RegisterSimDevice(platform::kTouchDevice, Touchscreen);
     ResetTouchCalibration();
     ResetInputState();
     {

@@ -6,22 +6,6 @@
 
 #include <cstdint>
 
-// Blitter register offsets.
-enum : uint32_t {
-    kBlitDstControl = 0x00,
-    kBlitDstAddress = 0x04,
-    kBlitDstStride = 0x08,
-    kBlitSrcControl = 0x0C,
-    kBlitSrcAddress = 0x10,
-    kBlitSrcStride = 0x14,
-    kBlitPatternControl = 0x20,
-    kBlitForeground = 0x24,
-    kBlitBackground = 0x28,
-    kBlitSize = 0x2C,
-    kBlitRasterOp = 0x30,
-    kBlitRun = 0x34,
-};
-
 void BlitterFillRect(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour);
 // Copies w x h pixels from (sx, sy) of a picture at srcPhys with rows of
 // srcStride bytes to (dx, dy) of the back buffer.

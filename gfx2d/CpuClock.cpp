@@ -1,5 +1,6 @@
 #include "gfx2d/CpuClock.h"
 
+#include "platform/DeviceCatalogue.h"
 #include "platform/Registers.h"
 
 uint16_t CpuPllValue(uint32_t mhz) {
@@ -7,4 +8,4 @@ uint16_t CpuPllValue(uint32_t mhz) {
     return static_cast<uint16_t>((((m - 8) & 0xFFu) << 8) + 0x04u);
 }
 
-void SetCpuClock(uint32_t mhz) { platform::SocWrite16(kSocCpuPll, CpuPllValue(mhz)); }
+void SetCpuClock(uint32_t mhz) { platform::SocWrite16(platform::kRegCpuPll, CpuPllValue(mhz)); }

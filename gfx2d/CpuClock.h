@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-constexpr uint32_t kSocCpuPll = 0x0910;
-
 // The PLL value for a clock in MHz: 200 gives 0x4904, 239 and 240 give 0x5904.
 uint16_t CpuPllValue(uint32_t mhz);
 void SetCpuClock(uint32_t mhz);

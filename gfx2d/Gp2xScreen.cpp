@@ -12,9 +12,12 @@
 #include "gfx2d/CpuClock.h"
 #include "gfx2d/UpperMemory.h"
 #include "gl/RenderContext.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
 
+using platform::kBackBufferPhys;
+using platform::kFrontBufferPhys;
 using platform::SocRead16;
 using platform::SocWrite16;
 
@@ -22,25 +25,23 @@ using platform::SocWrite16;
 // (its teardown prints the last output); the display's place in the static
 // order.
 Gp2xScreen g_gp2xScreen GP2X_STATIC_ORDER(kStaticOrderDisplay);
-uint32_t g_backPhysAddress = kFrameBufferPhys1;
-uint32_t g_shownPhysAddress = kFrameBufferPhys0;
+uint32_t g_backPhysAddress = kBackBufferPhys;
+uint32_t g_shownPhysAddress = kFrontBufferPhys;
 
 namespace {
 
-// SoC registers of the display.
-constexpr uint32_t kSocClockEnable0 = 0x0904;
-constexpr uint32_t kSocClockEnable1 = 0x090A;
-constexpr uint32_t kSocPinLevels = 0x1182;
-constexpr uint16_t kVerticalSyncBit = 0x10;
-constexpr uint32_t kSocDisplayStartLow0 = 0x290E;
-constexpr uint32_t kSocDisplayStartHigh0 = 0x2910;
-constexpr uint32_t kSocDisplayStartLow = 0x2912;
-constexpr uint32_t kSocDisplayStartHigh = 0x2914;
-// Where the blitter's registers live on the handheld.
-constexpr uintptr_t kBlitterBlockPhys = 0xE0020000;
+using platform::kRegClockEnable0;
+using platform::kRegClockEnable1;
+using platform::kRegCpuPll;
+using platform::kRegDisplayStartHigh;
+using platform::kRegDisplayStartLow;
+using platform::kRegDisplayStartSecondHigh;
+using platform::kRegDisplayStartSecondLow;
+using platform::kRegPinLevels;
+using platform::kVerticalSyncBit;
 
-constexpr int32_t kMaxWidth = 320;
-constexpr int32_t kMaxHeight = 240;
+constexpr int32_t kMaxWidth = platform::kScreenWidth;
+constexpr int32_t kMaxHeight = platform::kScreenHeight;
 
 bool g_displayOpened = false;
 bool g_clocksSaved = false;
@@ -62,14 +63,26 @@ void SetInitialState(Gp2xScreen& s) {
 }
 
 uint16_t* MapFrameBuffer(uint32_t phys) {
-    return reinterpret_cast<uint16_t*>(platform::PhysMap(phys, kFrameBufferBytes));
+    return reinterpret_cast<uint16_t*>(platform::PhysMap(phys, platform::kFrameBufferBytes));
 }
 
-// Floor of a / b for b > 0.
-__int128 FloorDiv(__int128 a, __int128 b) {
-    __int128 q = a / b;
-    if (a % b != 0 && a < 0) --q;
-    return q;
+// Where the line walk stands after its first `first` steps: the minor steps
+// taken, ceil((2 minor first - major) / (2 major)), and the error term then.
+// The products would pass 64 bits for far-away lines, so first is split by
+// major (minor <= major < 2^32 keeps minor * r below 2^64).
+struct WalkPosition {
+    int64_t minorSteps;
+    int64_t error;
+};
+
+WalkPosition SkipSteps(uint64_t major, uint64_t minor, uint64_t first) {
+    const uint64_t q = first / major, r = first % major;
+    const uint64_t x = minor * r;
+    const uint64_t a = x / major, b = x % major;
+    const uint64_t carry = (2 * b + major - 1) / (2 * major);  // 0 or 1
+    return {static_cast<int64_t>(minor * q + a + carry),
+            static_cast<int64_t>(2 * minor) - static_cast<int64_t>(major) +
+                2 * (static_cast<int64_t>(b) - static_cast<int64_t>(major * carry))};
 }
 
 }  // namespace
@@ -101,30 +114,30 @@ void Gp2xScreen::Open(int32_t w, int32_t h, uint8_t portraitFlag) {
     viewportHeight = height;
     frontBuffer = nullptr;
 
-    std::printf("Got blitter at: %p\n", reinterpret_cast<void*>(kBlitterBlockPhys));
+    std::printf("Got blitter at: %p\n", platform::BlitterBlockAddress());
 
     // Only the first opening saves the clock enables, so that the teardown
     // restores what the system had before the program.
     if (!g_clocksSaved) {
-        g_savedClock0 = SocRead16(kSocClockEnable0);
-        g_savedClock1 = SocRead16(kSocClockEnable1);
+        g_savedClock0 = SocRead16(kRegClockEnable0);
+        g_savedClock1 = SocRead16(kRegClockEnable1);
         g_clocksSaved = true;
     }
-    SocWrite16(kSocClockEnable1, 0xFFFF);
-    SocWrite16(kSocClockEnable0, SocRead16(kSocClockEnable0) | 0x0400);
+    SocWrite16(kRegClockEnable1, 0xFFFF);
+    SocWrite16(kRegClockEnable0, SocRead16(kRegClockEnable0) | 0x0400);
 
-    frontBuffer = MapFrameBuffer(kFrameBufferPhys0);
-    if (!g_backMapping) g_backMapping = MapFrameBuffer(kFrameBufferPhys1);
+    frontBuffer = MapFrameBuffer(kFrontBufferPhys);
+    if (!g_backMapping) g_backMapping = MapFrameBuffer(kBackBufferPhys);
 
-    SocWrite16(kSocCpuPll, 0x5904);
+    SocWrite16(kRegCpuPll, 0x5904);
 
-    SocWrite16(kSocDisplayStartLow, 0x1000);
-    SocWrite16(kSocDisplayStartLow0, SocRead16(kSocDisplayStartLow));
-    SocWrite16(kSocDisplayStartHigh, 0x0310);
-    SocWrite16(kSocDisplayStartHigh0, SocRead16(kSocDisplayStartHigh));
+    SocWrite16(kRegDisplayStartLow, 0x1000);
+    SocWrite16(kRegDisplayStartSecondLow, SocRead16(kRegDisplayStartLow));
+    SocWrite16(kRegDisplayStartHigh, 0x0310);
+    SocWrite16(kRegDisplayStartSecondHigh, SocRead16(kRegDisplayStartHigh));
 
-    g_backPhysAddress = kFrameBufferPhys1;
-    g_shownPhysAddress = kFrameBufferPhys0;
+    g_backPhysAddress = kBackBufferPhys;
+    g_shownPhysAddress = kFrontBufferPhys;
     g_displayOpened = true;
 
     BlitterStartupKick();
@@ -144,16 +157,16 @@ void FlipFrameBuffers() {
     std::swap(s.frontBuffer, s.backBuffer);
     WaitBlitterIdle();
     // The flip happens on the rising edge of the vertical-sync signal.
-    while (SocRead16(kSocPinLevels) & kVerticalSyncBit) {
+    while (SocRead16(kRegPinLevels) & kVerticalSyncBit) {
     }
-    while (!(SocRead16(kSocPinLevels) & kVerticalSyncBit)) {
+    while (!(SocRead16(kRegPinLevels) & kVerticalSyncBit)) {
     }
-    SocWrite16(kSocDisplayStartLow, static_cast<uint16_t>(g_shownPhysAddress & 0xFFFF));
-    SocWrite16(kSocDisplayStartHigh, static_cast<uint16_t>(g_shownPhysAddress >> 16));
+    SocWrite16(kRegDisplayStartLow, static_cast<uint16_t>(g_shownPhysAddress & 0xFFFF));
+    SocWrite16(kRegDisplayStartHigh, static_cast<uint16_t>(g_shownPhysAddress >> 16));
 }
 
 void ShowPrimaryFrameBuffer() {
-    if (g_shownPhysAddress == kFrameBufferPhys0) return;
+    if (g_shownPhysAddress == kFrontBufferPhys) return;
     FlipFrameBuffers();
 }
 
@@ -279,13 +292,11 @@ void Gp2xScreen::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16
     last = std::min(last, major);
     if (first > last) return;
 
-    // Minor steps taken before step i: ceil((2 minor i - major) / (2 major)).
-    const __int128 numerator = __int128{2} * minor * first - major;
-    const __int128 twiceMajor = __int128{2} * major;
-    const __int128 taken = -FloorDiv(-numerator, twiceMajor);
-    int64_t error = static_cast<int64_t>(__int128{2} * minor - major + __int128{2} * minor * first - twiceMajor * taken);
+    const WalkPosition start = SkipSteps(static_cast<uint64_t>(major), static_cast<uint64_t>(minor),
+                                         static_cast<uint64_t>(first));
+    int64_t error = start.error;
     majorPos += majorStep * first;
-    minorPos += static_cast<int64_t>(minorStep * taken);
+    minorPos += minorStep * start.minorSteps;
 
     for (int64_t i = first; i <= last; ++i) {
         if (yMajor) PlotPoint(minorPos, majorPos, colour);
@@ -349,10 +360,10 @@ void Gp2xScreen::Teardown() {
     backBuffer = nullptr;
     std::fputs("Cleaning up...", stdout);
     if (g_displayOpened) {
-        SocWrite16(kSocClockEnable0, g_savedClock0);
-        SocWrite16(kSocClockEnable1, g_savedClock1);
+        SocWrite16(kRegClockEnable0, g_savedClock0);
+        SocWrite16(kRegClockEnable1, g_savedClock1);
         WaitBlitterIdle();
-        SocWrite16(kSocCpuPll, CpuPllValue(200));
+        SocWrite16(kRegCpuPll, CpuPllValue(200));
         g_displayOpened = false;
         g_clocksSaved = false;
     }

@@ -9,12 +9,6 @@
 
 #include "gfx2d/PixelWriter.h"
 
-// The frame buffers in physical memory.
-constexpr uint32_t kFrameBufferPhys0 = 0x3101000;  // shown at start
-constexpr uint32_t kFrameBufferPhys1 = 0x3381000;  // drawn into at start
-constexpr uint32_t kFrameBufferBytes = 320 * 240 * 2;
-constexpr int32_t kScreenStrideBytes = 640;
-
 class Gp2xScreen {
 public:
     Gp2xScreen();

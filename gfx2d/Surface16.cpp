@@ -17,10 +17,11 @@
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
 #include "gl/RenderContext.h"
+#include "platform/DeviceCatalogue.h"
 
 namespace {
 
-constexpr int64_t kScreenStridePixels = kScreenStrideBytes / 2;
+constexpr int64_t kScreenStridePixels = platform::kFrameRowBytes / 2;
 
 // Sides and areas an image may have (both sides at least 1).
 bool SurfaceSizeAllowed(int64_t w, int64_t h) { return ImageSizeAllowed(w, h); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/DeviceCatalogue.h"
 #include "platform/Mmu.h"
 #include "platform/PhysicalMemory.h"
 
@@ -20,6 +21,14 @@ struct FixedRun {
 // 32 KB at 0x3600000.
 constexpr FixedRun kFixedRuns[] = {{16384, 512}, {17412, 150}, {19972, 150}, {22528, 32}};
 
+constexpr int32_t PageOf(uint32_t phys) {
+    return static_cast<int32_t>((phys - platform::kUpperMemoryPhys) / kUpperPageSize);
+}
+constexpr int32_t kFrameBufferPages = static_cast<int32_t>((platform::kFrameBufferBytes - 1) / kUpperPageSize + 1);
+static_assert(kFixedRuns[1].head == PageOf(platform::kFrontBufferPhys) && kFixedRuns[1].pages == kFrameBufferPages &&
+                  kFixedRuns[2].head == PageOf(platform::kBackBufferPhys) && kFixedRuns[2].pages == kFrameBufferPages,
+              "the frame buffers are fixed runs");
+
 bool IsFixedHead(uint32_t page) {
     for (const FixedRun& run : kFixedRuns) {
         if (static_cast<uint32_t>(run.head) == page) return true;
@@ -33,7 +42,7 @@ bool BankOffset(const void* p, uint32_t* offset) {
     if (!g_upperBase) return false;
     uintptr_t address = reinterpret_cast<uintptr_t>(p);
     uintptr_t base = reinterpret_cast<uintptr_t>(g_upperBase);
-    if (address < base || address - base >= kUpperBankSize) return false;
+    if (address < base || address - base >= platform::kUpperMemoryBytes) return false;
     *offset = static_cast<uint32_t>(address - base);
     return true;
 }
@@ -43,7 +52,7 @@ bool BankOffset(const void* p, uint32_t* offset) {
 void InitUpperMemory() {
     if (g_upperBase) return;
     if (!platform::EnsureMmuModule()) std::puts("MMU hack failed");
-    g_upperBase = platform::PhysMap(kUpperBankPhys, kUpperBankSize);
+    g_upperBase = platform::PhysMap(platform::kUpperMemoryPhys, platform::kUpperMemoryBytes);
     std::printf("Got /dev/mem at %p\n", static_cast<void*>(g_upperBase));
     std::memset(g_pageTable, 0, sizeof g_pageTable);
     for (const FixedRun& run : kFixedRuns) g_pageTable[run.head] = run.pages;
@@ -113,7 +122,7 @@ int32_t GetUpperSize(const void* p) {
 
 uint32_t UpperVirtToPhys(const void* p) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(g_upperBase)) +
-           kUpperBankPhys;
+           platform::kUpperMemoryPhys;
 }
 
 uint8_t* GetUpperBase() { return g_upperBase; }

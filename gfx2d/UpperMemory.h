@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
-constexpr uint32_t kUpperBankPhys = 0x2000000;
-constexpr uint32_t kUpperBankSize = 0x2000000;
+#include "platform/DeviceCatalogue.h"
+
 constexpr uint32_t kUpperPageSize = 1024;
 constexpr int32_t kUpperPageCount = 32768;
+static_assert(kUpperPageSize * kUpperPageCount == platform::kUpperMemoryBytes, "the pages cover the bank");
 
 // Brings the allocator up (maps the bank, clears the table, reserves the
 // fixed runs); does nothing when it is already up.

@@ -9,12 +9,8 @@
 #include "input_sound/KeyMap.h"
 #include "input_sound/TouchCalibration.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
-
-
-const char* const kButtonDevicePath = "/dev/GPIO";
-const char* const kTouchDevicePath = "/dev/touchscreen/wm97xx";
-const char* const kPointerCalPath = "/etc/pointercal";
 
 namespace {
 
@@ -81,8 +77,8 @@ Gp2xInput::~Gp2xInput() {
 
 void Gp2xInput::Open(int, void*, int) {
     joystickCount = 1;
-    buttonDevice = platform::OpenDevice(kButtonDevicePath, O_RDWR | O_NONBLOCK);
-    touchDevice = platform::OpenDevice(kTouchDevicePath, O_RDONLY | O_NOCTTY);
+    buttonDevice = platform::OpenDevice(platform::kButtonDevice, O_RDWR | O_NONBLOCK);
+    touchDevice = platform::OpenDevice(platform::kTouchDevice, O_RDONLY | O_NOCTTY);
     if (buttonDevice < 0) {
         buttonDevice = -1;
         std::puts("GPIO device not present");
@@ -91,7 +87,7 @@ void Gp2xInput::Open(int, void*, int) {
         touchDevice = -1;
         std::puts("wm97xx device not present\n");
     } else {
-        LoadTouchCalibration(kPointerCalPath, &g_touchCalibration);
+        LoadTouchCalibration(platform::kPointerCalibration, &g_touchCalibration);
     }
     buttonWord = 0;
 }

@@ -102,7 +102,3 @@ extern Gp2xInput* g_input;
 // and the last typed character.
 void ResetInputState();
 
-// Paths of the handheld's input devices and calibration file.
-extern const char* const kButtonDevicePath;
-extern const char* const kTouchDevicePath;
-extern const char* const kPointerCalPath;

@@ -1,9 +1,7 @@
 // The clock behind every time the system reads or waits for.
 //
-// Real clock: the host's wall clock and sleeps. Virtual clock
-// (GP2X_SIM_CLOCK=virtual): starts at a fixed time, advances by a small fixed
-// step at every read and to the target of every sleep, so scripted runs are
-// deterministic and fast.
+// On the handheld: the wall clock, the audio library's tick and the real
+// sleeps. The PC board adds a virtual clock (platform/pc/VirtualClock.h).
 #pragma once
 
 #include <sys/time.h>
@@ -12,16 +10,12 @@
 
 namespace platform {
 
-bool ClockIsVirtual();
 // The wall clock (gettimeofday).
 void GetTimeOfDay(timeval* tv);
 // Seconds since 1970 (time).
 int64_t TimeSeconds();
 // Milliseconds since the board started (the audio library's tick).
 uint32_t TicksMs();
-// The virtual clock's time in microseconds, without moving it on; -1 under
-// the real clock.
-int64_t VirtualMicroseconds();
 // Sleeps (nanosleep, usleep).
 void SleepNanoseconds(int64_t ns);
 inline void SleepMicroseconds(int64_t us) { SleepNanoseconds(us * 1000); }

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder with Ninja: every target, or only
 # the named ones (with what they need).
-# Usage: scripts/build.sh [release|asan] [target...]   (default: release)
+# Usage: scripts/build.sh [release|asan|arm|handheld] [target...]   (default: release)
+#   arm: the PC board built for ARM Linux (its tests run under qemu-arm);
+#   handheld: the program for the handheld itself. Both cross-build with
+#   cmake/arm-linux-gnueabi.cmake, optimised like release, without debug
+#   information.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 [ $# -gt 0 ] && shift
 jobs="$(nproc 2>/dev/null || echo 2)"
+cross=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/arm-linux-gnueabi.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+       -DGP2X_BUILD_BENCH=OFF)
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP2X_SANITIZE=OFF) ;;
   asan)    dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DGP2X_SANITIZE=ON -DGP2X_BUILD_BENCH=OFF) ;;
-  *) echo "usage: $0 [release|asan] [target...]" >&2; exit 2 ;;
+  arm)      dir="$root/build-arm"; flags=("${cross[@]}" -DGP2X_TEST_COMPILE_OPTIONS=-O0) ;;
+  handheld) dir="$root/build-handheld"; flags=("${cross[@]}" -DGP2X_HANDHELD=ON) ;;
+  *) echo "usage: $0 [release|asan|arm|handheld] [target...]" >&2; exit 2 ;;
 esac
 for owned in "$dir" "$dir/CMakeCache.txt"; do
   if [ -e "$owned" ] && [ ! -w "$owned" ]; then

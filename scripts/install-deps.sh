@@ -4,7 +4,9 @@
 # only when packages are missing does it ask sudo to install them (as root
 # it installs them itself). While another package manager holds the package
 # lists or the dpkg lock, it waits for them (up to 10 minutes) and says so.
-# "install-deps.sh fuzz" adds clang and libFuzzer for scripts/fuzz.sh.
+# "install-deps.sh fuzz" adds clang and libFuzzer for scripts/fuzz.sh;
+# "install-deps.sh arm" adds the ARM cross compiler, qemu-arm and the armel
+# library root of the ARM builds (scripts/install-armel-root.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -19,8 +21,12 @@ PACKAGES=(
   xvfb xdotool strace
   time
 )
-if [ "${1:-}" = fuzz ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+case "${1:-}" in
+  fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+  arm) PACKAGES+=(g++-arm-linux-gnueabi qemu-user) ;;
+esac
 
+install_missing() {
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -30,7 +36,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
-  exit 0
+  return 0
 fi
 
 lock_wait=600
@@ -64,3 +70,8 @@ until output="$("${SUDO[@]}" apt-get -qq update 2>&1)"; do
 done
 echo "install-deps: while another package manager holds the dpkg lock, apt-get waits for it (up to $((lock_wait / 60)) minutes)"
 "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_missing
+# The armel libraries of the ARM cross build, unpacked into a folder of their own.
+if [ "${1:-}" = arm ]; then bash "$(dirname "$0")/install-armel-root.sh"; fi

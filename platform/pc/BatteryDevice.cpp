@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace platform {
 

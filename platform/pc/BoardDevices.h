@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/DeviceFiles.h"
+#include "platform/pc/SimDevice.h"
 
 namespace platform {
 

@@ -4,7 +4,8 @@
 
 #include <atomic>
 
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,9 @@
 #include <map>
 #include <string>
 
-#include "platform/SimSettings.h"
 #include "platform/pc/BoardDevices.h"
+#include "platform/pc/SimDevice.h"
+#include "platform/pc/SimSettings.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace platform {
 

@@ -3,17 +3,11 @@
 #include <string>
 
 #include "platform/DeviceCatalogue.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace platform {
 namespace {
 
-constexpr uint32_t kControl = 0x0D00;
-constexpr uint32_t kStatus = 0x0D02;
-constexpr uint32_t kOwnAddress = 0x0D04;
-constexpr uint32_t kData = 0x0D06;
-
-constexpr uint16_t kPendingBit = 0x10;
 constexpr uint16_t kStartBit = 0x20;
 constexpr uint16_t kModeTransmit = 3;  // status bits 7..6
 constexpr uint16_t kModeReceive = 2;
@@ -83,13 +77,13 @@ void Step() {
 
 uint16_t ReadI2cRegister(uint32_t offset) {
     switch (offset & 0xFFFE) {
-    case kControl:
-        return static_cast<uint16_t>((g_i2c.control & ~kPendingBit) | (g_i2c.pending ? kPendingBit : 0));
-    case kStatus:
+    case kRegI2cControl:
+        return static_cast<uint16_t>((g_i2c.control & ~kI2cPendingBit) | (g_i2c.pending ? kI2cPendingBit : 0));
+    case kRegI2cStatus:
         return g_i2c.status;
-    case kOwnAddress:
+    case kRegI2cOwnAddress:
         return g_i2c.ownAddress;
-    case kData:
+    case kRegI2cData:
         return g_i2c.data;
     default:
         return 0;
@@ -99,16 +93,16 @@ uint16_t ReadI2cRegister(uint32_t offset) {
 void WriteI2cRegister(uint32_t offset, uint16_t value) {
     Controller& c = g_i2c;
     switch (offset & 0xFFFE) {
-    case kControl:
+    case kRegI2cControl:
         // The pending bit can only be cleared by a write; clearing it resumes
         // the bus.
-        c.control = static_cast<uint16_t>(value & ~kPendingBit);
-        if (!(value & kPendingBit)) {
+        c.control = static_cast<uint16_t>(value & ~kI2cPendingBit);
+        if (!(value & kI2cPendingBit)) {
             c.pending = false;
             Step();
         }
         break;
-    case kStatus:
+    case kRegI2cStatus:
         c.status = value;
         if (value & kStartBit) {
             c.startQueued = true;
@@ -118,10 +112,10 @@ void WriteI2cRegister(uint32_t offset, uint16_t value) {
             c.phase = Phase::Idle;
         }
         break;
-    case kOwnAddress:
+    case kRegI2cOwnAddress:
         c.ownAddress = value;
         break;
-    case kData:
+    case kRegI2cData:
         c.data = value;
         break;
     default:

@@ -19,12 +19,11 @@
 
 #include <cstdint>
 
+#include "platform/DeviceCatalogue.h"
+
 namespace platform {
 
-constexpr uint32_t kI2cFirstRegister = 0x0D00;
-constexpr uint32_t kI2cLastRegister = 0x0D06;
-
-inline bool IsI2cRegister(uint32_t offset) { return offset >= kI2cFirstRegister && offset <= kI2cLastRegister; }
+inline bool IsI2cRegister(uint32_t offset) { return offset >= kRegI2cControl && offset <= kRegI2cData; }
 
 uint16_t ReadI2cRegister(uint32_t offset);
 void WriteI2cRegister(uint32_t offset, uint16_t value);

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/Board.h"
-#include "platform/Clock.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/ButtonLines.h"
 #include "platform/pc/KeyboardMap.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace platform {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/TouchRawMapping.h"
@@ -74,8 +75,8 @@ std::unique_ptr<SimDevice> MakeButtonDevice() {
 std::unique_ptr<SimDevice> MakeTouchDevice() { return std::make_unique<SimTouchDevice>(); }
 
 void InstallInputDevices() {
-    RegisterSimDevice("/dev/GPIO", MakeButtonDevice);
-    RegisterSimDevice("/dev/touchscreen/wm97xx", MakeTouchDevice);
+    RegisterSimDevice(kButtonDevice, MakeButtonDevice);
+    RegisterSimDevice(kTouchDevice, MakeTouchDevice);
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/DeviceFiles.h"
+#include "platform/pc/SimDevice.h"
 
 namespace platform {
 

@@ -106,7 +106,8 @@ std::string ParseLine(std::string line, InputScriptEvent* event) {
     if (words.size() < 2 || Upper(words[0]) != "FRAME") return "expected \"frame N: command\"";
     const size_t next = 2;
     long frame = 0;
-    if (!ParseLong(words[1], 0, 1L << 40, &frame)) return "bad frame number \"" + words[1] + "\"";
+    // The same limit on every build: 2^31 - 1 frames, more than a year at 60 Hz.
+    if (!ParseLong(words[1], 0, 2147483647L, &frame)) return "bad frame number \"" + words[1] + "\"";
     if (next >= words.size()) return "missing command";
     event->frame = frame;
     std::string command = Upper(words[next]);

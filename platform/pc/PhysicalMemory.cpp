@@ -1,4 +1,6 @@
-// The PC board's physical memory: one zero-filled 32 MB bank.
+// The PC board's physical memory: one zero-filled bank of ordinary memory
+// in place of the upper memory bank. Nothing else is mapped: the register
+// blocks are simulated (SocRegisters.cpp, SimBlitter.cpp).
 #include "platform/PhysicalMemory.h"
 
 #include <sys/mman.h>
@@ -6,6 +8,8 @@
 
 #include <cstddef>
 #include <new>
+
+#include "platform/DeviceCatalogue.h"
 
 namespace platform {
 namespace {
@@ -15,11 +19,11 @@ namespace {
 uint8_t* Bank() {
     static uint8_t* bank = [] {
         const size_t guard = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void* p = mmap(nullptr, kPhysBankSize + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+        void* p = mmap(nullptr, kUpperMemoryBytes + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                        -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         uint8_t* start = static_cast<uint8_t*>(p) + guard;
-        if (mprotect(start, kPhysBankSize, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+        if (mprotect(start, kUpperMemoryBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
         return start;
     }();
     return bank;
@@ -27,19 +31,10 @@ uint8_t* Bank() {
 }  // namespace
 
 uint8_t* PhysMap(uint32_t physAddr, uint32_t size) {
-    if (physAddr < kPhysBankBase) return nullptr;
-    uint64_t offset = uint64_t{physAddr} - kPhysBankBase;
-    if (offset + size > kPhysBankSize) return nullptr;
+    if (physAddr < kUpperMemoryPhys) return nullptr;
+    uint64_t offset = uint64_t{physAddr} - kUpperMemoryPhys;
+    if (offset + size > kUpperMemoryBytes) return nullptr;
     return Bank() + offset;
-}
-
-void PhysUnmap(uint8_t*, uint32_t) {}
-
-uint32_t PhysAddressOf(const void* pointer) {
-    const uint8_t* p = static_cast<const uint8_t*>(pointer);
-    const uint8_t* bank = Bank();
-    if (p < bank || p >= bank + kPhysBankSize) return 0;
-    return kPhysBankBase + static_cast<uint32_t>(p - bank);
 }
 
 }  // namespace platform

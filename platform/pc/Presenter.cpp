@@ -1,10 +1,10 @@
 #include "platform/pc/Presenter.h"
 
-#include "platform/Board.h"
 #include "platform/PhysicalMemory.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/FrameCapture.h"
 #include "platform/pc/ShownFrame.h"
+#include "platform/pc/SimSettings.h"
 #include "platform/pc/Window.h"
 
 namespace platform {

@@ -11,29 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/DeviceCatalogue.h"
 #include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
 
 namespace platform {
 namespace {
 
-constexpr uint32_t kRegDstControl = 0x00;
-constexpr uint32_t kRegDstAddress = 0x04;
-constexpr uint32_t kRegDstStride = 0x08;
-constexpr uint32_t kRegSrcControl = 0x0C;
-constexpr uint32_t kRegSrcAddress = 0x10;
-constexpr uint32_t kRegSrcStride = 0x14;
-constexpr uint32_t kRegForeground = 0x24;
-constexpr uint32_t kRegSize = 0x2C;
-constexpr uint32_t kRegRasterOp = 0x30;
-constexpr uint32_t kRegRun = 0x34;
-
-constexpr uint32_t kOddPixelFlag = 0x10;
-constexpr uint32_t kKeyedFlag = 0x800;
-
-constexpr uint32_t kFrameBuffers[] = {0x3101000, 0x3381000};
-constexpr uint32_t kFrameBufferBytes = 320 * 240 * 2;
-constexpr uint32_t kFrameRowBytes = 640;
+constexpr uint32_t kFrameBuffers[] = {kFrontBufferPhys, kBackBufferPhys};
 
 #ifdef NDEBUG
 bool g_strict = false;
@@ -41,7 +26,7 @@ bool g_strict = false;
 bool g_strict = true;
 #endif
 
-uint32_t g_registers[0x100 / 4];
+uint32_t g_registers[kBlitterSize / 4];
 
 uint32_t Reg(uint32_t offset) { return g_registers[offset >> 2]; }
 
@@ -55,17 +40,17 @@ struct Area {
 };
 
 Area DestinationArea(uint32_t size) {
-    return {(Reg(kRegDstAddress) & ~3u) + ((Reg(kRegDstControl) & kOddPixelFlag) ? 2u : 0u), Reg(kRegDstStride),
+    return {(Reg(kBlitDstAddress) & ~3u) + ((Reg(kBlitDstControl) & kBlitOddPixelFlag) ? 2u : 0u), Reg(kBlitDstStride),
             size & 0xFFFF, size >> 16};
 }
 
 Area SourceArea(uint32_t size) {
-    return {(Reg(kRegSrcAddress) & ~3u) + ((Reg(kRegSrcControl) & kOddPixelFlag) ? 2u : 0u), Reg(kRegSrcStride),
+    return {(Reg(kBlitSrcAddress) & ~3u) + ((Reg(kBlitSrcControl) & kBlitOddPixelFlag) ? 2u : 0u), Reg(kBlitSrcStride),
             size & 0xFFFF, size >> 16};
 }
 
 bool InsideBank(const Area& a) {
-    return a.start >= kPhysBankBase && a.End() <= uint64_t{kPhysBankBase} + kPhysBankSize;
+    return a.start >= kUpperMemoryPhys && a.End() <= uint64_t{kUpperMemoryPhys} + kUpperMemoryBytes;
 }
 
 [[noreturn]] void Stop(const char* what, const Area& a) {
@@ -73,7 +58,7 @@ bool InsideBank(const Area& a) {
                  "blitter: %s: address 0x%llx, stride %llu, %llu x %llu pixels (raster op 0x%x)\n", what,
                  static_cast<unsigned long long>(a.start), static_cast<unsigned long long>(a.stride),
                  static_cast<unsigned long long>(a.width), static_cast<unsigned long long>(a.height),
-                 Reg(kRegRasterOp));
+                 Reg(kBlitRasterOp));
     std::abort();
 }
 
@@ -137,9 +122,9 @@ void CopyKeyed(const Area& dst, const Area& src, uint16_t key) {
 }
 
 void RunOperation() {
-    const uint32_t op = Reg(kRegRasterOp);
+    const uint32_t op = Reg(kBlitRasterOp);
     const uint32_t rop = op & 0xFF;
-    const uint32_t size = Reg(kRegSize);
+    const uint32_t size = Reg(kBlitSize);
     if (rop == 0xAA) return;
     const Area dst = DestinationArea(size);
     if (rop != 0xF0 && rop != 0xCC) {
@@ -154,7 +139,7 @@ void RunOperation() {
         if (!InsideBank(dst)) return;
     }
     if (rop == 0xF0) {
-        Fill(dst, static_cast<uint16_t>(Reg(kRegForeground)));
+        Fill(dst, static_cast<uint16_t>(Reg(kBlitForeground)));
         return;
     }
     const Area src = SourceArea(size);
@@ -163,7 +148,7 @@ void RunOperation() {
         std::fprintf(stderr, "blitter: read outside the memory bank\n");
         return;
     }
-    if (op & kKeyedFlag) CopyKeyed(dst, src, static_cast<uint16_t>(op >> 16));
+    if (op & kBlitKeyedFlag) CopyKeyed(dst, src, static_cast<uint16_t>(op >> 16));
     else Copy(dst, src);
 }
 
@@ -172,16 +157,18 @@ void RunOperation() {
 void SetBlitterStrict(bool strict) { g_strict = strict; }
 bool BlitterStrict() { return g_strict; }
 
+const void* BlitterBlockAddress() { return reinterpret_cast<const void*>(uintptr_t{kBlitterBase}); }
+
 // The operation has always finished by the time anyone looks: never busy.
 uint32_t BlitRead32(uint32_t offset) {
     offset &= 0xFC;
-    if (offset == kRegRun) return 0;
+    if (offset == kBlitRun) return 0;
     return Reg(offset);
 }
 
 void BlitWrite32(uint32_t offset, uint32_t value) {
     offset &= 0xFC;
-    if (offset == kRegRun) {
+    if (offset == kBlitRun) {
         if (value & 1) RunOperation();
         return;
     }

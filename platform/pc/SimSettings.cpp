@@ -1,4 +1,4 @@
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 // controller with the identity EEPROM.
 #include <cstdint>
 
+#include "platform/DeviceCatalogue.h"
 #include "platform/Registers.h"
 #include "platform/pc/IdentityEeprom.h"
 #include "platform/pc/Presenter.h"
@@ -13,21 +14,16 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kPinLevels = 0x1182;
-constexpr uint16_t kVerticalSyncBit = 0x10;
-constexpr uint32_t kDisplayStartLow = 0x2912;
-constexpr uint32_t kDisplayStartHigh = 0x2914;
+uint16_t g_soc[kSocRegisterSize / 2];
 
-uint16_t g_soc[0x10000 / 2];
-
-uint16_t& SocWord(uint32_t offset) { return g_soc[(offset & 0xFFFF) >> 1]; }
+uint16_t& SocWord(uint32_t offset) { return g_soc[(offset & (kSocRegisterSize - 1)) >> 1]; }
 
 }  // namespace
 
 uint16_t SocRead16(uint32_t offset) {
     offset &= 0xFFFE;
     if (IsI2cRegister(offset)) return ReadI2cRegister(offset);
-    if (offset == kPinLevels) {
+    if (offset == kRegPinLevels) {
         uint16_t v = static_cast<uint16_t>(SocWord(offset) & ~kVerticalSyncBit);
         return ReadVerticalSyncLevel() ? static_cast<uint16_t>(v | kVerticalSyncBit) : v;
     }
@@ -41,8 +37,8 @@ void SocWrite16(uint32_t offset, uint16_t value) {
         return;
     }
     SocWord(offset) = value;
-    if (offset == kDisplayStartHigh) {
-        PresentBuffer((uint32_t{SocWord(kDisplayStartHigh)} << 16) | SocWord(kDisplayStartLow));
+    if (offset == kRegDisplayStartHigh) {
+        PresentBuffer((uint32_t{SocWord(kRegDisplayStartHigh)} << 16) | SocWord(kRegDisplayStartLow));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/SimSettings.h"
 #include "platform/pc/ShownFrame.h"
+#include "platform/pc/SimSettings.h"
 #include "platform/pc/WindowEvents.h"
 
 namespace platform {

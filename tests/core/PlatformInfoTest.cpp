@@ -19,12 +19,13 @@
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/UpperMemory.h"
 #include "input_sound/Gp2xInput.h"
-#include "platform/DeviceCatalogue.h"
 #include "platform/Clock.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
 #include "platform/Registers.h"
-#include "platform/SimSettings.h"
 #include "platform/pc/BatteryDevice.h"
+#include "platform/pc/SimDevice.h"
+#include "platform/pc/SimSettings.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/FrameClock.h"
 #include "core/RuntimeOption.h"
 #include "core/TimerCommands.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "HandNotation.h"
 #include "game/HandEvaluation.h"
 #include "game/Winnings.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -100,11 +101,13 @@ int EvaluateByGame(const std::array<int, 5>& hand) {
 TEST_F(GameTest, AllHandsOfTheJokerDeckAgainstAWildCardEvaluator) {
     DeckSize = 53;
 #if defined(__SANITIZE_ADDRESS__)
-    // The instrumented build takes every seventh hand; the plain build all.
-    constexpr long kStride = 7;
+    constexpr bool kInstrumented = true;
 #else
-    constexpr long kStride = 1;
+    constexpr bool kInstrumented = false;
 #endif
+    // The instrumented build and the run under an emulator take every
+    // seventh hand; the plain build all.
+    constexpr long kStride = kInstrumented || testsupport::kUnderEmulator ? 7 : 1;
     long hands = 0, checked = 0, fourWithJoker = 0, jokerHighCard = 0, other = 0;
     std::array<int, 5> h{};
     for (h[0] = 0; h[0] < 49; ++h[0])

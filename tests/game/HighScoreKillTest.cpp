@@ -61,7 +61,8 @@ protected:
 };
 
 TEST_F(HighScoreKillTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
-    constexpr int kTrials = 200;
+    // Fewer under an emulator, where every fork copies the emulator.
+    constexpr int kTrials = testsupport::kUnderEmulator ? 50 : 200;
     int score = 1000;
     Save(score);
     // How long a save takes here: the kills are spread over three times that,

@@ -188,14 +188,16 @@ TEST(WholeGame, ButtonSessionPlaysToTheQuitButton) {
 
 // A short soak: the generated touch session of bench/soak.sh (deals, draws,
 // cash-outs when offered, SELECT and replay, round after round) for 4000
-// frames. Under the sanitizer build a leak fails the run at its exit.
+// frames (1000 under an emulator). Under the sanitizer build a leak fails
+// the run at its exit.
 TEST(WholeGame, SoakSessionRunsCleanlyToItsEnd) {
     GameFolder folder;
+    const int frames = testsupport::kUnderEmulator ? 1000 : 4000;
     const std::string script = folder.File("soak-session.txt");
-    const auto made = RunProcess("/usr/bin/python3",
-                                 {kSourceDir + "/tools/sessions/make_soak_session.py", "4000", script});
+    const auto made = RunProcess("/usr/bin/python3", {kSourceDir + "/tools/sessions/make_soak_session.py",
+                                                      std::to_string(frames), script});
     ASSERT_EQ(made.status, 0) << made.output;
-    const auto result = folder.Run(script, "", 4000);
+    const auto result = folder.Run(script, "", frames);
     EXPECT_EQ(result.status, 0) << result.output.substr(result.output.size() > 4000 ? result.output.size() - 4000 : 0);
     ExpectCleanLog(result.output);
 }

@@ -11,6 +11,7 @@
 #include "ScreenFixture.h"
 #include "gfx2d/Blitter.h"
 #include "gfx2d/UpperMemory.h"
+#include "platform/DeviceCatalogue.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(BlitterTest, CopyFromTheShownBuffer) {
     std::vector<uint16_t> expected = Snapshot();
     for (int r = 0; r < 20; ++r)
         for (int c = 0; c < 33; ++c) expected[(100 + r) * kW + 50 + c] = front[(10 + r) * kW + 5 + c];
-    BlitterCopy(kFrameBufferPhys0, 5, 10, 640, 50, 100, 33, 20);
+    BlitterCopy(platform::kFrontBufferPhys, 5, 10, 640, 50, 100, 33, 20);
     EXPECT_EQ(Snapshot(), expected);
 }
 

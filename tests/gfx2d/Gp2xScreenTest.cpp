@@ -13,8 +13,9 @@
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/PixelWriter.h"
 #include "gfx2d/UpperMemory.h"
-#include "platform/Board.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/Registers.h"
+#include "platform/pc/Board.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(ScreenFixture, OpeningSetsUpTheDisplay) {
     EXPECT_NE(openLog.find("\nGot blitter at: 0xe0020000\n"), std::string::npos) << openLog;
     const std::string backLine = "BackBuffer is " + [] {
         char text[32];
-        std::snprintf(text, sizeof text, "%p", static_cast<void*>(FrameBuffer(kFrameBufferPhys1)));
+        std::snprintf(text, sizeof text, "%p", static_cast<void*>(FrameBuffer(platform::kBackBufferPhys)));
         return std::string(text);
     }() + " (virtual)\n";
     EXPECT_NE(openLog.find(backLine), std::string::npos) << openLog;
@@ -45,11 +46,11 @@ TEST_F(ScreenFixture, OpeningSetsUpTheDisplay) {
     EXPECT_TRUE(SocRead16(0x0904) & 0x0400);
     EXPECT_EQ(SocRead16(0x290E), 0x1000);
     EXPECT_EQ(SocRead16(0x2910), 0x0310);
-    EXPECT_EQ(ShownAddress(), kFrameBufferPhys0);
+    EXPECT_EQ(ShownAddress(), platform::kFrontBufferPhys);
 
-    EXPECT_EQ(g_gp2xScreen.backBuffer, FrameBuffer(kFrameBufferPhys1));
-    EXPECT_EQ(g_gp2xScreen.frontBuffer, FrameBuffer(kFrameBufferPhys0));
-    EXPECT_EQ(g_backPhysAddress, kFrameBufferPhys1);
+    EXPECT_EQ(g_gp2xScreen.backBuffer, FrameBuffer(platform::kBackBufferPhys));
+    EXPECT_EQ(g_gp2xScreen.frontBuffer, FrameBuffer(platform::kFrontBufferPhys));
+    EXPECT_EQ(g_backPhysAddress, platform::kBackBufferPhys);
     EXPECT_EQ(GetUpperSize(g_gp2xScreen.depthBuffer), 320 * 240 * 2);
     EXPECT_EQ(g_gp2xScreen.viewportWidth, 320);
     EXPECT_EQ(g_gp2xScreen.viewportHeight, 240);
@@ -143,12 +144,12 @@ TEST_F(ScreenFixture, FillRectClipsToTheViewport) {
 
 TEST_F(ScreenFixture, NothingIsDrawnWhileTheDisplayIsClosed) {
     g_gp2xScreen.Release();
-    std::vector<uint16_t> before(FrameBuffer(kFrameBufferPhys1), FrameBuffer(kFrameBufferPhys1) + kW * kH);
+    std::vector<uint16_t> before(FrameBuffer(platform::kBackBufferPhys), FrameBuffer(platform::kBackBufferPhys) + kW * kH);
     g_gp2xScreen.FillRect(0, 0, 10, 10, 0xFFFF);
     g_gp2xScreen.DrawLine(0, 0, 10, 10, 0xFFFF);
     g_gp2xScreen.Clear();
     EXPECT_EQ(g_gp2xScreen.ReadPixel(0, 0), 0);
-    EXPECT_EQ(std::vector<uint16_t>(FrameBuffer(kFrameBufferPhys1), FrameBuffer(kFrameBufferPhys1) + kW * kH),
+    EXPECT_EQ(std::vector<uint16_t>(FrameBuffer(platform::kBackBufferPhys), FrameBuffer(platform::kBackBufferPhys) + kW * kH),
               before);
 }
 
@@ -288,9 +289,9 @@ TEST_F(ScreenFixture, FlipShowsTheDrawnFrameOnVerticalSync) {
     const long presented = platform::PresentedFrameCount();
     g_gp2xScreen.SetAlpha(-50);
     g_gp2xScreen.Flip();
-    EXPECT_EQ(ShownAddress(), kFrameBufferPhys1);
-    EXPECT_EQ(g_shownPhysAddress, kFrameBufferPhys1);
-    EXPECT_EQ(g_backPhysAddress, kFrameBufferPhys0);
+    EXPECT_EQ(ShownAddress(), platform::kBackBufferPhys);
+    EXPECT_EQ(g_shownPhysAddress, platform::kBackBufferPhys);
+    EXPECT_EQ(g_backPhysAddress, platform::kFrontBufferPhys);
     EXPECT_EQ(g_gp2xScreen.frontBuffer, drawn);
     EXPECT_EQ(g_gp2xScreen.backBuffer, shown);
     EXPECT_EQ(g_gp2xScreen.alpha, 0);
@@ -303,7 +304,7 @@ TEST_F(ScreenFixture, FlipShowsTheDrawnFrameOnVerticalSync) {
 
     // Two flips in a row return to the buffer at 0x3101000.
     g_gp2xScreen.Flip();
-    EXPECT_EQ(ShownAddress(), kFrameBufferPhys0);
+    EXPECT_EQ(ShownAddress(), platform::kFrontBufferPhys);
     EXPECT_EQ(platform::PresentedFrameCount(), presented + 2);
 
     // After an even number of flips showing the primary buffer does nothing;
@@ -312,7 +313,7 @@ TEST_F(ScreenFixture, FlipShowsTheDrawnFrameOnVerticalSync) {
     EXPECT_EQ(platform::PresentedFrameCount(), presented + 2);
     g_gp2xScreen.Flip();
     ShowPrimaryFrameBuffer();
-    EXPECT_EQ(ShownAddress(), kFrameBufferPhys0);
+    EXPECT_EQ(ShownAddress(), platform::kFrontBufferPhys);
     EXPECT_EQ(platform::PresentedFrameCount(), presented + 4);
 }
 

@@ -10,9 +10,10 @@
 
 #include "gfx2d/Gp2xScreen.h"
 #include "gfx2d/UpperMemory.h"
+#include "platform/DeviceCatalogue.h"
 #include "platform/PhysicalMemory.h"
-#include "platform/SimSettings.h"
 #include "platform/pc/SimBlitter.h"
+#include "platform/pc/SimSettings.h"
 
 class ScreenFixture : public ::testing::Test {
 protected:
@@ -47,7 +48,7 @@ protected:
     std::vector<uint16_t> Snapshot() { return std::vector<uint16_t>(Back(), Back() + kW * kH); }
 
     static uint16_t* FrameBuffer(uint32_t phys) {
-        return reinterpret_cast<uint16_t*>(platform::PhysMap(phys, kFrameBufferBytes));
+        return reinterpret_cast<uint16_t*>(platform::PhysMap(phys, platform::kFrameBufferBytes));
     }
 
     std::string openLog;

@@ -15,6 +15,7 @@
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
 #include "gl/RenderContext.h"
+#include "platform/DeviceCatalogue.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         std::vector<void*> blocks;
         int64_t total = 0;
         ::testing::internal::CaptureStdout();
-        for (uint32_t size = kUpperBankSize; size >= kUpperPageSize;) {
+        for (uint32_t size = platform::kUpperMemoryBytes; size >= kUpperPageSize;) {
             void* p = UpperMalloc(size);
             if (p) {
                 blocks.push_back(p);

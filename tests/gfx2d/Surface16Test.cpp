@@ -14,6 +14,7 @@
 #include "gfx2d/PixelWriter.h"
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/UpperMemory.h"
+#include "platform/DeviceCatalogue.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -666,7 +667,7 @@ TEST_F(Surface16Test, CopyFromMakesADeepCopy) {
 // Takes every free page of upper memory, in blocks of falling size.
 std::vector<void*> ExhaustUpperMemory() {
     std::vector<void*> blocks;
-    for (uint32_t size = kUpperBankSize; size >= kUpperPageSize;) {
+    for (uint32_t size = platform::kUpperMemoryBytes; size >= kUpperPageSize;) {
         void* p = UpperMalloc(size);
         if (p) blocks.push_back(p);
         else size /= 2;

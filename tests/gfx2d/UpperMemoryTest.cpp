@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx2d/UpperMemory.h"
+#include "platform/DeviceCatalogue.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(UpperMemoryTest, FreeMisuse) {
 
 TEST_F(UpperMemoryTest, PointersOutsideTheBank) {
     int local = 0;
-    std::vector<const void*> outside = {nullptr, base - 1, base + kUpperBankSize, &local};
+    std::vector<const void*> outside = {nullptr, base - 1, base + platform::kUpperMemoryBytes, &local};
     for (const void* p : outside) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(GetUpperSize(p), -1);
@@ -134,7 +135,7 @@ TEST_F(UpperMemoryTest, PointersOutsideTheBank) {
                   std::string::npos);
     }
     // The last byte of the bank is inside (page 32767, a free page).
-    EXPECT_EQ(GetUpperSize(base + kUpperBankSize - 1), 0);
+    EXPECT_EQ(GetUpperSize(base + platform::kUpperMemoryBytes - 1), 0);
 }
 
 TEST_F(UpperMemoryTest, ZeroedBlocksAndReinitialisation) {

@@ -6,6 +6,7 @@
 
 #include "platform/DeviceFiles.h"
 #include "platform/pc/InputDevices.h"
+#include "platform/pc/SimDevice.h"
 
 namespace fakedev {
 namespace {

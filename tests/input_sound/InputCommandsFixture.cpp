@@ -7,13 +7,14 @@
 #include "core/Services.h"
 #include "gfx2d/OpenGLRainbows.h"
 #include "input_sound/Gp2xInput.h"
-#include "platform/Board.h"
 #include "platform/Clock.h"
 #include "platform/DeviceCatalogue.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/InputDevices.h"
 #include "platform/pc/Presenter.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace inputtest {
 

@@ -17,10 +17,12 @@
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/InputWaits.h"
 #include "input_sound/MouseCommands.h"
-#include "platform/Board.h"
 #include "platform/Clock.h"
 #include "platform/DeviceFiles.h"
+#include "platform/pc/Board.h"
+#include "platform/pc/SimDevice.h"
 #include "platform/pc/TouchRawMapping.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace {
 

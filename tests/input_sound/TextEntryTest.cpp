@@ -17,9 +17,9 @@
 #include "gfx2d/UpperMemory.h"
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/TextEntry.h"
-#include "platform/Board.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/FrameCapture.h"
+#include "platform/pc/SimSettings.h"
 #include "scene3d/Rainbows3D.h"
 #include "support/TestSupport.h"
 

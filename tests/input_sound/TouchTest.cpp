@@ -12,7 +12,8 @@
 #include "input_sound/Gp2xInput.h"
 #include "input_sound/TouchCalibration.h"
 #include "platform/Clock.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 #include "support/TestSupport.h"
 
 namespace {

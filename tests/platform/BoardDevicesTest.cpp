@@ -11,7 +11,7 @@
 #include "platform/DeviceFiles.h"
 #include "platform/Launcher.h"
 #include "platform/Mmu.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace {
 

@@ -40,11 +40,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (devnull >= 0) dup2(devnull, 0);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        const std::vector<std::string> command = CommandFor(program, args);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execvp(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out);

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/Board.h"
 #include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
+#include "platform/pc/SimSettings.h"
 #include "platform/pc/WindowEvents.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Board.h"
 #include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/Board.h"
 #include "platform/pc/FrameCapture.h"
+#include "platform/pc/SimSettings.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
 #include "platform/Registers.h"
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 
 namespace {
 

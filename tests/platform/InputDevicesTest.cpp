@@ -13,9 +13,10 @@
 #include "platform/Clock.h"
 #include "platform/DeviceCatalogue.h"
 #include "platform/DeviceFiles.h"
-#include "platform/SimSettings.h"
 #include "platform/pc/InputBoard.h"
 #include "platform/pc/KeyboardMap.h"
+#include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 #include "platform/pc/Presenter.h"
 
 namespace {

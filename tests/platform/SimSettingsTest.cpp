@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/SimSettings.h"
+#include "platform/pc/SimSettings.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -47,9 +47,38 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+namespace {
+
+// The machine an ELF file is built for, or -1 when it is no ELF file.
+int ElfMachine(const std::string& path) {
+    unsigned char header[20] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "\x7f" "ELF", 4) != 0) return -1;
+    return header[18] | header[19] << 8;  // e_machine, little-endian
+}
+
+}  // namespace
+
+std::vector<std::string> CommandFor(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    const std::string emulator = GP2X_TEST_EMULATOR;
+    if (!emulator.empty() && ElfMachine(program) == ElfMachine("/proc/self/exe")) {
+        std::stringstream items(emulator);
+        for (std::string item; std::getline(items, item, '|');) command.push_back(item);
+        command.insert(command.end(), {"-0", program});
+    }
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env,
                          const std::string& workDir) {
+    const std::vector<std::string> command = CommandFor(program, args);
+    std::vector<char*> argv;
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int pipefd[2];
     if (pipe(pipefd) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -63,11 +92,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         if (devnull >= 0) dup2(devnull, 0);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(pipefd[1]);

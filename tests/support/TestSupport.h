@@ -8,6 +8,11 @@
 
 namespace testsupport {
 
+// Whether the tests run under a cross build's emulator (GP2X_TEST_EMULATOR),
+// some fifty times slower than the build machine: the longest cases take a
+// smaller size there.
+constexpr bool kUnderEmulator = sizeof(GP2X_TEST_EMULATOR) > 1;
+
 // A private folder under the system temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
@@ -33,6 +38,12 @@ struct ProcessResult {
     int status = -1;      // exit status, or 128 + signal number
     std::string output;   // standard output and standard error, interleaved
 };
+
+// The command that runs program with args: as it is, or, for a program of a
+// cross build that the build machine cannot run itself, under the build's
+// emulator (GP2X_TEST_EMULATOR, the emulator's command line with its items
+// parted by '|') with argument 0 kept.
+std::vector<std::string> CommandFor(const std::string& program, const std::vector<std::string>& args);
 
 // Runs a program with the given arguments, extra environment variables and
 // working folder; collects its output. Never uses a shell.

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The ARM stage: cross-builds the handheld program and the PC board's test
+# programs for ARM Linux (nothing else: no benchmarks, no demos beyond what a
+# test starts) and runs the PC board's whole test suite under qemu-arm.
+# Needs what scripts/install-deps.sh installs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+bash "$root/scripts/install-deps.sh" arm
+echo "=== build (handheld)"
+bash "$root/scripts/build.sh" handheld videopoker
+echo "=== build (arm)"
+bash "$root/scripts/build.sh" arm test_programs
+echo "=== tests (arm, under qemu-arm)"
+ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --timeout 1200

@@ -13,4 +13,7 @@ bash "$root/scripts/build.sh" handheld videopoker
 echo "=== build (arm)"
 bash "$root/scripts/build.sh" arm test_programs
 echo "=== tests (arm, under qemu-arm)"
-ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --timeout 1200
+# qemu-user can deadlock in a program that forks while its other threads
+# run (a child stuck on a futex before its exec): a test program that fails
+# is run once more, and a hang ends at its time limit.
+ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --repeat until-pass:2

@@ -17,4 +17,5 @@ stage() {
 stage x86 release
 stage x86 asan
 stage tsan
+stage arm
 exit $status

@@ -49,10 +49,11 @@ public:
     void SetAttributeArray(int32_t array, int32_t stride, const void* pointer);
 
     // Primitive type 0, 1 or 2, then the installed stage on the indices
-    // (nothing more when no stage is installed).
-    void DrawTriangles(int32_t count, const int32_t* indexList);
-    void DrawLines(int32_t count, const int32_t* indexList);
-    void DrawPoints(int32_t count, const int32_t* indexList);
+    // (nothing more when no stage is installed). Inline: a recorded list
+    // calls DrawTriangles once per triangle.
+    void DrawTriangles(int32_t count, const int32_t* indexList) { DrawWith(0, count, indexList); }
+    void DrawLines(int32_t count, const int32_t* indexList) { DrawWith(1, count, indexList); }
+    void DrawPoints(int32_t count, const int32_t* indexList) { DrawWith(2, count, indexList); }
 
     // The vertex stages: transform each referenced ListVertex of array 0
     // once per batch by the combined matrix and copy the format's varyings
@@ -84,13 +85,11 @@ public:
     // 32 point indices) and then returns 1, else 0. An index that finds the
     // array full is dropped.
     int32_t AddIndex(int32_t slot) {
-        if (indexCount >= kBatchCapacity) return 0;
-        indices[indexCount++] = slot;
-        if (indexCount < BatchLimit()) return 0;
+        if (!AppendIndex(slot, BatchLimit())) return 0;
         Flush();
         return 1;
     }
-    void Flush();
+    void Flush() { FlushBatch(BatchState::Unknown); }
     void FlushTriangles();
     void FlushLines();
     void FlushPoints();
@@ -123,9 +122,40 @@ public:
     swr::IRasterizer* rasterizer;
 
 private:
+    // What a flush may take for granted about the batch. MadeInside: a
+    // vertex stage began the batch empty, so its indices name the vertices
+    // 0 .. vertexCount - 1 and no others, and found every vertex inside the
+    // view volume (clipping would leave the batch as it is) with a w of at
+    // least kMinimumW.
+    enum class BatchState { Unknown, MadeInside };
+
+    // The viewport and depth mapping of one projection pass, with the
+    // reciprocal of the last w, held in locals while the vertices change.
+    class Projection;
+
     template <bool Texture, bool Colour, bool Light>
     void TransformVerticesOf(int32_t count, const int32_t* indexList);
-    void DrawWith(int32_t type, int32_t count, const int32_t* indexList);
+    void DrawWith(int32_t type, int32_t count, const int32_t* indexList) {
+        primitiveType = type;
+        if (vertexStage != nullptr) (this->*vertexStage)(count, indexList);
+    }
+    // Appends a vertex slot; true when that fills the batch (limit: the
+    // BatchLimit of the primitive type). An index that finds the array full
+    // is dropped.
+    bool AppendIndex(int32_t slot, int32_t limit) {
+        if (indexCount >= kBatchCapacity) return false;
+        indices[indexCount++] = slot;
+        return indexCount >= limit;
+    }
+    void FlushBatch(BatchState state);
+    void FlushTriangles(BatchState state);
+    void FlushLines(BatchState state);
+    void FlushPoints(BatchState state);
+    // Hands a projected triangle to the rasterizer in the order of positive
+    // orientation, unless the cull mode drops it.
+    void HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c);
+    // Projects every vertex of the batch, in order (a MadeInside batch).
+    void ProjectEveryVertex();
     int32_t BatchOutcode() const;
     // The indices that fill a batch of the primitive type: 96, 64 or 32;
     // other types never fill one.
@@ -161,3 +191,10 @@ void TransformVertex_Plain(const ListVertex* const* source, PipelineVertex* out)
 // Clip-space outcode: bit 1 w - x < 0, 2 w + x < 0, 4 w - y < 0, 8 w + y < 0,
 // 16 w - z < 0, 32 w + z < 0 (sums in 64 bits).
 int32_t ClipOutcode(const PipelineVertex& v);
+
+// Outcode 0: -w <= x, y, z <= w (in 64 bits), that is none of the six sums
+// w - x, w + x, ... is negative.
+constexpr bool InsideViewVolume(const PipelineVertex& v) {
+    const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
+    return ((w - x) | (w + x) | (w - y) | (w + y) | (w - z) | (w + z)) >= 0;
+}

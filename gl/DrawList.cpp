@@ -1,6 +1,5 @@
 #include "gl/DrawList.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "gl/FixedMatrix.h"
@@ -46,20 +45,16 @@ void DrawList::Draw(DrawList& list) {
     pipeline.SetAttributeArray(0, sizeof(ListVertex), list.vertices.data);
     rc.combined = MultiplyFixedMatrices(rc.projection, rc.Top());
 
-    // Every index must name a vertex of the list: checked once for the
-    // whole list, triangle by triangle only when some index does not.
-    const int32_t vertexCount = list.vertices.count;
+    // A triangle is drawn only when each of its indices names a vertex of
+    // the list (as unsigned numbers, a negative index is far beyond it).
+    const auto vertexCount = static_cast<uint32_t>(list.vertices.count);
     const int32_t* indices = list.indices.data;
     const int32_t triangleEnd = list.indices.count - list.indices.count % 3;
-    const bool allInside = std::all_of(indices, indices + triangleEnd,
-                                       [vertexCount](int32_t k) { return k >= 0 && k < vertexCount; });
     for (int32_t i = 0; i < triangleEnd; i += 3) {
         const int32_t* triple = indices + i;
-        if (!allInside) {
-            bool inside = true;
-            for (int k = 0; k < 3; ++k) inside = inside && triple[k] >= 0 && triple[k] < vertexCount;
-            if (!inside) continue;
+        if (static_cast<uint32_t>(triple[0]) < vertexCount && static_cast<uint32_t>(triple[1]) < vertexCount &&
+            static_cast<uint32_t>(triple[2]) < vertexCount) {
+            pipeline.DrawTriangles(3, triple);
         }
-        pipeline.DrawTriangles(3, triple);
     }
 }

@@ -248,12 +248,23 @@ void GeometryPipeline::ProjectVertices() {
     projection.Finish(*this);
 }
 
-void GeometryPipeline::ProjectEveryVertex() {
+// Expanded in place in the flushes: a stage's batch of one triangle is the
+// common case, for which a call would cost as much as the loop.
+[[gnu::always_inline]] inline void GeometryPipeline::ProjectEveryVertex() {
     Projection projection(*this);
     for (int32_t k = 0; k < vertexCount; ++k) projection.Apply(vertices[k]);
     projection.Finish(*this);
 }
 
+inline void GeometryPipeline::HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c) {
+    const int32_t orientation =
+        WrapSub(WrapMul(WrapSub(c.y, b.y), WrapSub(a.x, b.x)), WrapMul(WrapSub(a.y, b.y), WrapSub(c.x, b.x)));
+    if (orientation >= 1) {
+        if (cullMode != 1) rasterizer->DrawTriangle(&a, &b, &c);
+    } else {
+        if (cullMode != 2) rasterizer->DrawTriangle(&c, &b, &a);
+    }
+}
 
 void GeometryPipeline::FlushTriangles() {
     FlushTriangles(BatchState::Unknown);
@@ -283,16 +294,6 @@ void GeometryPipeline::FlushTriangles(BatchState state) {
     }
     vertexCount = 0;
     indexCount = 0;
-}
-
-void GeometryPipeline::HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c) {
-    const int32_t orientation =
-        WrapSub(WrapMul(WrapSub(c.y, b.y), WrapSub(a.x, b.x)), WrapMul(WrapSub(a.y, b.y), WrapSub(c.x, b.x)));
-    if (orientation >= 1) {
-        if (cullMode != 1) rasterizer->DrawTriangle(&a, &b, &c);
-    } else {
-        if (cullMode != 2) rasterizer->DrawTriangle(&c, &b, &a);
-    }
 }
 
 void GeometryPipeline::FlushLines() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "PipelineTestSupport.h"
@@ -370,6 +371,81 @@ TEST_F(GeometryPipelineTest, PrimitivesWithATinyWAreDropped) {
     pipeline.vertexCount = pipeline.indexCount = 1;
     pipeline.Flush();
     EXPECT_EQ(raster.points.size(), 1u);
+}
+
+// A vertex stage flushes its own batch without the clipper when every vertex
+// lies inside the view volume and projects exactly. Vertices on and one unit
+// beyond each plane, at the ends of the 32-bit range and about w = kMinimumW
+// must draw exactly what the general flush (clipping, then projection of
+// what the indices name) draws from the same clip-space vertices.
+TEST_F(GeometryPipelineTest, StageBatchesDrawWhatTheGeneralFlushDraws) {
+    pipeline.SetCullMode(0);
+    // The source's x and y pass through; w is the source's z; z is 0, w,
+    // -w, w + 1 or -w - 1 (16.16 units).
+    const struct {
+        int32_t zFromW;
+        int32_t zOffset;
+    } depths[] = {{0, 0}, {Fx(1.0), 0}, {Fx(-1.0), 0}, {Fx(1.0), 1}, {Fx(-1.0), -1}};
+    const int32_t ws[] = {-5, 0, 7, 8, 9, Fx(1.0), INT32_MAX};
+    std::vector<ListVertex> source;
+    for (int32_t w : ws) {
+        const int64_t wide = w;
+        for (int64_t x : {-wide, wide, -wide - 1, wide + 1, int64_t{INT32_MIN}, int64_t{INT32_MAX}, int64_t{0}}) {
+            const auto c = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+            for (const auto& [ax, ay] : {std::pair{c, 0}, std::pair{0, c}, std::pair{c, c}, std::pair{c, -c / 2}}) {
+                ListVertex v{};
+                v.x = ax, v.y = ay, v.z = w;
+                source.push_back(v);
+            }
+        }
+    }
+    const auto sameVertices = [](const std::vector<PipelineVertex>& a, const std::vector<PipelineVertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t k = 0; k < a.size(); ++k) {
+            if (a[k].x != b[k].x || a[k].y != b[k].y || a[k].z != b[k].z || a[k].w != b[k].w) return false;
+        }
+        return true;
+    };
+    int drawn = 0;
+    for (const auto& depth : depths) {
+        FixedMatrix m{};
+        m[0] = m[5] = Fx(1.0);
+        m[10] = depth.zFromW;
+        m[11] = depth.zOffset;
+        m[14] = Fx(1.0);
+        g_renderContext.combined = m;
+        for (int32_t type : {0, 1, 2}) {
+            for (size_t i = 0; i + 2 < source.size(); i += 2) {
+                const std::vector<int32_t> triple = {static_cast<int32_t>(i), static_cast<int32_t>(i + 1),
+                                                     static_cast<int32_t>(i + 2)};
+                raster.triangles.clear(), raster.lines.clear(), raster.points.clear();
+                pipeline.vertexStage = &GeometryPipeline::TransformVertices_Plain;
+                pipeline.SetAttributeArray(0, sizeof(ListVertex), source.data());
+                if (type == 0) pipeline.DrawTriangles(3, triple.data());
+                if (type == 1) pipeline.DrawLines(3, triple.data());
+                if (type == 2) pipeline.DrawPoints(3, triple.data());
+                const auto byStage = raster.triangles.empty() ? raster.lines : raster.triangles;
+                const auto pointsByStage = raster.points;
+
+                raster.triangles.clear(), raster.lines.clear(), raster.points.clear();
+                for (int k = 0; k < 3; ++k) {
+                    const ListVertex* p = &source[i + k];
+                    TransformVertex_Plain(&p, &pipeline.vertices[k]);
+                    pipeline.indices[k] = k;
+                }
+                pipeline.vertexCount = pipeline.indexCount = 3;
+                pipeline.Flush();
+                const auto byFlush = raster.triangles.empty() ? raster.lines : raster.triangles;
+                SCOPED_TRACE(testing::Message() << "type " << type << " first vertex " << i << " z " << depth.zFromW
+                                                << " + " << depth.zOffset);
+                ASSERT_EQ(byStage.size(), byFlush.size());
+                for (size_t k = 0; k < byStage.size(); ++k) EXPECT_TRUE(sameVertices(byStage[k], byFlush[k])) << k;
+                EXPECT_TRUE(sameVertices(pointsByStage, raster.points));
+                drawn += static_cast<int>(byFlush.size() + raster.points.size());
+            }
+        }
+    }
+    EXPECT_GT(drawn, 500);  // the cases reach the rasterizer, not only the drop rules
 }
 
 }  // namespace

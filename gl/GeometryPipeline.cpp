@@ -256,7 +256,8 @@ void GeometryPipeline::ProjectVertices() {
     projection.Finish(*this);
 }
 
-inline void GeometryPipeline::HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c) {
+inline void GeometryPipeline::HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b,
+                                               const PipelineVertex& c) {
     const int32_t orientation =
         WrapSub(WrapMul(WrapSub(c.y, b.y), WrapSub(a.x, b.x)), WrapMul(WrapSub(a.y, b.y), WrapSub(c.x, b.x)));
     if (orientation >= 1) {
@@ -296,17 +297,21 @@ void GeometryPipeline::FlushTriangles(BatchState state) {
     indexCount = 0;
 }
 
+void GeometryPipeline::ClipAndProject(BatchState state, void (GeometryPipeline::*clip)()) {
+    if (state == BatchState::MadeInside) {
+        ProjectEveryVertex();  // the clipper would find outcode 0 and change nothing
+    } else {
+        (this->*clip)();
+        ProjectVertices();
+    }
+}
+
 void GeometryPipeline::FlushLines() {
     FlushLines(BatchState::Unknown);
 }
 
 void GeometryPipeline::FlushLines(BatchState state) {
-    if (state == BatchState::MadeInside) {
-        ProjectEveryVertex();
-    } else {
-        ClipLines();
-        ProjectVertices();
-    }
+    ClipAndProject(state, &GeometryPipeline::ClipLines);
     for (int32_t i = 0; i + 1 < indexCount; i += 2) {
         const int32_t ia = indices[i], ib = indices[i + 1];
         if (ia < 0) continue;
@@ -323,12 +328,7 @@ void GeometryPipeline::FlushPoints() {
 }
 
 void GeometryPipeline::FlushPoints(BatchState state) {
-    if (state == BatchState::MadeInside) {
-        ProjectEveryVertex();
-    } else {
-        CullPoints();
-        ProjectVertices();
-    }
+    ClipAndProject(state, &GeometryPipeline::CullPoints);
     for (int32_t i = 0; i < indexCount; ++i) {
         const int32_t k = indices[i];
         if (!Live(k, vertexCount) || !ProjectsExactly(vertices[k])) continue;

@@ -156,6 +156,9 @@ private:
     void HandOverTriangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c);
     // Projects every vertex of the batch, in order (a MadeInside batch).
     void ProjectEveryVertex();
+    // A line or point batch: clipped by `clip` and projected where its
+    // indices say, or, MadeInside, every vertex projected.
+    void ClipAndProject(BatchState state, void (GeometryPipeline::*clip)());
     int32_t BatchOutcode() const;
     // The indices that fill a batch of the primitive type: 96, 64 or 32;
     // other types never fill one.
@@ -191,10 +194,3 @@ void TransformVertex_Plain(const ListVertex* const* source, PipelineVertex* out)
 // Clip-space outcode: bit 1 w - x < 0, 2 w + x < 0, 4 w - y < 0, 8 w + y < 0,
 // 16 w - z < 0, 32 w + z < 0 (sums in 64 bits).
 int32_t ClipOutcode(const PipelineVertex& v);
-
-// Outcode 0: -w <= x, y, z <= w (in 64 bits), that is none of the six sums
-// w - x, w + x, ... is negative.
-constexpr bool InsideViewVolume(const PipelineVertex& v) {
-    const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
-    return ((w - x) | (w + x) | (w - y) | (w + y) | (w - z) | (w + z)) >= 0;
-}

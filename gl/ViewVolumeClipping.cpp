@@ -61,8 +61,19 @@ int32_t ClipOutcode(const PipelineVertex& v) {
            (w - z < 0 ? OutcodeBit(ClipPlane::Far) : 0) | (w + z < 0 ? OutcodeBit(ClipPlane::Near) : 0);
 }
 
+namespace {
+
+// Outcode 0: -w <= x, y, z <= w (in 64 bits), that is none of the six sums
+// w - x, w + x, ... is negative. Every vertex of every batch passes this
+// test; only vertices outside get their outcode.
+bool InsideViewVolume(const PipelineVertex& v) {
+    const int64_t x = v.x, y = v.y, z = v.z, w = v.w;
+    return ((w - x) | (w + x) | (w - y) | (w + y) | (w - z) | (w + z)) >= 0;
+}
+
+}  // namespace
+
 int32_t GeometryPipeline::BatchOutcode() const {
-    // Only vertices outside the view volume get their outcode.
     int32_t code = 0;
     for (int32_t i = 0; i < vertexCount; ++i) {
         if (!InsideViewVolume(vertices[i])) code |= ClipOutcode(vertices[i]);

@@ -89,9 +89,16 @@ inline uint16_t PackRgb(uint32_t r, uint32_t g, uint32_t b) {
     return static_cast<uint16_t>(b + (g << 5) + (r << 11));
 }
 
+// The texture-and-colour formats multiply the red, green and blue varyings
+// by the texel's fields shifted left by 3, 2 and 3 bits. A run of pixels
+// may carry those varyings (and their steps) shifted left instead: the
+// products are the same modulo 2^32, and the pixels skip the shifts.
+constexpr int kColourShift[3] = {3, 2, 3};
+
 // The shade step of format F: writes the colour at `out` from the format's
-// varyings `v` at that pixel, or nothing for a keyed texel.
-template <VertexFormat F>
+// varyings `v` at that pixel, or nothing for a keyed texel. kPrescaled: the
+// colour varyings of a textured format come shifted (kColourShift).
+template <VertexFormat F, bool kPrescaled = false>
 inline void ShadeFormat(const ShadeTarget& target, uint16_t* out, const int32_t* v) {
     if constexpr (F == VertexFormat::Plain) {
         *out = 0xFFFF;
@@ -117,9 +124,12 @@ inline void ShadeFormat(const ShadeTarget& target, uint16_t* out, const int32_t*
             const uint32_t r5 = static_cast<uint32_t>(t) >> 11;
             const uint32_t g6 = (static_cast<uint32_t>(t) >> 5) & 0x3F;
             const uint32_t b5 = static_cast<uint32_t>(t) & 0x1F;
-            const uint32_t r = static_cast<uint32_t>(v[2]) * (r5 << 3);
-            const uint32_t g = static_cast<uint32_t>(v[3]) * (g6 << 2);
-            const uint32_t b = static_cast<uint32_t>(v[4]) * (b5 << 3);
+            constexpr int kRed = kPrescaled ? 0 : kColourShift[0];
+            constexpr int kGreen = kPrescaled ? 0 : kColourShift[1];
+            constexpr int kBlue = kPrescaled ? 0 : kColourShift[2];
+            const uint32_t r = static_cast<uint32_t>(v[2]) * (r5 << kRed);
+            const uint32_t g = static_cast<uint32_t>(v[3]) * (g6 << kGreen);
+            const uint32_t b = static_cast<uint32_t>(v[4]) * (b5 << kBlue);
             if constexpr (F == VertexFormat::TC) {
                 *out = PackRgb(r >> 19, g >> 18, b >> 19);
             } else {
@@ -133,12 +143,38 @@ inline void ShadeFormat(const ShadeTarget& target, uint16_t* out, const int32_t*
 // Writes pixel `index` of the colour (and, for Z, depth) buffer from the
 // format's varyings `v` at that pixel and depth value z: the depth step,
 // then on pass the shade step.
+template <VertexFormat F, bool kDepth, bool kPrescaled = false>
+inline void ShadePixel(const ShadeTarget& target, uint16_t* color, uint16_t* depth, uint32_t z, const int32_t* v) {
+    if constexpr (kDepth) {
+        if (!PassDepth(depth, z)) return;
+    }
+    ShadeFormat<F, kPrescaled>(target, color, v);
+}
+
 template <VertexFormat F, bool kDepth>
 inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, const int32_t* v) {
-    if constexpr (kDepth) {
-        if (!PassDepth(target.depth + index, z)) return;
+    ShadePixel<F, kDepth>(target, target.color + index, target.depth + index, z, v);
+}
+
+// The first of the count stored depths before `end` that depth value z,
+// growing by dz a pixel, does not lie behind, with z moved on to it; null
+// when z lies behind them all. Two pixels a step.
+[[gnu::always_inline]] inline const uint16_t* FirstInFront(const uint16_t* end, int32_t count, uint32_t& z,
+                                                           uint32_t dz) {
+    const uint16_t* stored = end - count;
+    if ((count & 1) != 0) {
+        if (!BehindStoredDepth(stored, z)) return stored;
+        z += dz;
+        ++stored;
     }
-    ShadeFormat<F>(target, target.color + index, v);
+    for (; stored != end; stored += 2, z += 2 * dz) {
+        if (!BehindStoredDepth(stored, z)) return stored;
+        if (!BehindStoredDepth(stored + 1, z + dz)) {
+            z += dz;
+            return stored + 1;
+        }
+    }
+    return nullptr;
 }
 
 // count (at least 1) pixels of one row from `index` on, the triangles' rows
@@ -148,23 +184,34 @@ inline void ShadePixel(const ShadeTarget& target, int32_t index, uint32_t z, con
 // the Z variants the pixels before the first one in front of the stored
 // depth cost only their depth test: the varyings start at that pixel.
 template <VertexFormat F, bool kDepth, typename StartAt>
-inline void ShadeRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z, uint32_t dz,
-                     const StartAt& startAt, const int32_t* step) {
+[[gnu::always_inline]] inline void ShadeRun(const ShadeTarget& target, int32_t index, int32_t count, uint32_t z,
+                                            uint32_t dz, const StartAt& startAt, const int32_t* step) {
     constexpr int n = FormatVaryingCount(F);
-    int32_t first = 0;
+    // The buffers as seen from the run's end: pixel k of the run is at
+    // k - count, and the loops count up to 0.
+    uint16_t* const color = target.color + (int64_t{index} + count);
+    uint16_t* const depth = target.depth + (int64_t{index} + count);
+    int32_t at = -count;
     if constexpr (kDepth) {
-        const uint16_t* depth = target.depth + index;
-        while (BehindStoredDepth(depth + first, z)) {
-            z += dz;
-            if (++first == count) return;
-        }
+        const uint16_t* front = FirstInFront(depth, count, z, dz);
+        if (front == nullptr) return;
+        at = static_cast<int32_t>(front - depth);
     }
     int32_t v[n + 1];
-    startAt(first, v);
-    for (int32_t left = count - first, at = index + first; left > 0; --left, ++at) {
-        ShadePixel<F, kDepth>(target, at, z, v);
+    startAt(count + at, v);
+    constexpr bool kPrescale = FormatHasTexture(F) && FormatHasColor(F);
+    int32_t d[n + 1];
+    Unrolled<n>([&](int i) { d[i] = step[i]; });
+    if constexpr (kPrescale) {
+        for (int i = 0; i < 3; ++i) {
+            v[2 + i] = WrapMul(v[2 + i], 1 << kColourShift[i]);
+            d[2 + i] = WrapMul(d[2 + i], 1 << kColourShift[i]);
+        }
+    }
+    for (; at != 0; ++at) {
+        ShadePixel<F, kDepth, kPrescale>(target, color + at, depth + at, z, v);
         z += dz;
-        Unrolled<n>([&](int i) { v[i] = WrapAdd(v[i], step[i]); });
+        Unrolled<n>([&](int i) { v[i] = WrapAdd(v[i], d[i]); });
     }
 }
 

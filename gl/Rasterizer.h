@@ -163,10 +163,27 @@ public:
     SWR_FOR_EACH_VARIANT(SWR_DECLARE_SHADER_INSTALL)
 #undef SWR_DECLARE_SHADER_INSTALL
 
+    // FixedReciprocal824 of a triangle's doubled area, kept for the last
+    // area seen: the two triangles of a quad and the cells of a regular
+    // mesh share theirs.
+    int32_t AreaReciprocal(int32_t area) {
+        if (area != lastArea_) {
+            lastArea_ = area;
+            lastAreaReciprocal_ = ComputeAreaReciprocal(area);
+        }
+        return lastAreaReciprocal_;
+    }
+
     TriangleShader triangleShader = nullptr;
     // Large triangles go row by row through the span fillers while set.
     uint8_t spanPathEnabled = 1;
     int32_t spanMinArea = 0;
+
+private:
+    static int32_t ComputeAreaReciprocal(int32_t area);
+
+    int32_t lastArea_ = 0;
+    int32_t lastAreaReciprocal_ = 0x7FFFFFFF;  // that of area 0
 };
 
 }  // namespace swr

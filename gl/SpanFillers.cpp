@@ -3,11 +3,13 @@
 // interpolated 1/w at both ends of every run of 16 pixels and stepped
 // linearly between them. Depth is linear in screen space.
 #include <algorithm>
+#include <array>
 
 #include "gl/FixedPoint.h"
 #include "gl/FixedReciprocal.h"
 #include "gl/PixelRules.h"
 #include "gl/Rasterizer.h"
+#include "gl/SpanDepthTest.h"
 #include "gl/Unrolled.h"
 #include "gl/VariantTraits.h"
 #include "gl/WrappingMath.h"
@@ -74,30 +76,48 @@ uint32_t RunDepthStep(int32_t dz) {
     return static_cast<uint32_t>(WrapMul(kRunLength, dz) / kRunLength);
 }
 
+// FixedReciprocal(count << 16) for the lengths of a last, shorter run.
+constexpr std::array<int32_t, kRunLength> BuildRunInverses() {
+    std::array<int32_t, kRunLength> inverses{};
+    for (int32_t count = 1; count < kRunLength; ++count) inverses[count] = FixedReciprocal(count << 16);
+    return inverses;
+}
+constexpr std::array<int32_t, kRunLength> kRunInverse = BuildRunInverses();
+
 // The depth step a pixel of the last run of count pixels: its change times
 // `inverse`, the reciprocal of count.
 uint32_t LastRunDepthStep(int32_t count, int32_t dz, int32_t inverse) {
     return static_cast<uint32_t>(FixedMul(WrapMul(count, dz), inverse));
 }
 
-// True when some pixel of the span from column x (depth value z) up to xEnd
-// lies in front of the stored depth, z stepped run by run as the filler
-// steps it (zLastStep in the last, shorter run). A span wholly behind costs
-// the filler only this test.
-bool AnyPixelInFront(const uint16_t* depthRow, int32_t x, int32_t xEnd, uint32_t z, int32_t dz, uint32_t zLastStep) {
+// The length of the last, shorter run of a span of columns x up to xEnd
+// (0 when the span is whole runs).
+int32_t LastRunLength(int32_t x, int32_t xEnd) {
+    return static_cast<int32_t>((int64_t{xEnd} - x) % kRunLength);
+}
+
+}  // namespace
+
+bool SpanBehindStoredDepth(const uint16_t* depthRow, int32_t x, int32_t xEnd, uint32_t z, int32_t dz) {
+    // Mostly the first pixel decides.
+    if (!BehindStoredDepth(depthRow + x, z)) return false;
+    const int32_t count = LastRunLength(x, xEnd);
     const uint32_t zStep = RunDepthStep(dz);
     for (; int64_t{x} + kRunLength <= xEnd; x += kRunLength) {
         uint32_t pixelZ = z;
         for (int32_t k = 0; k < kRunLength; ++k, pixelZ += zStep) {
-            if (!BehindStoredDepth(depthRow + x + k, pixelZ)) return true;
+            if (!BehindStoredDepth(depthRow + x + k, pixelZ)) return false;
         }
         z += static_cast<uint32_t>(WrapMul(kRunLength, dz));
     }
+    const uint32_t zLastStep = LastRunDepthStep(count, dz, kRunInverse[count]);
     for (; x < xEnd; ++x, z += zLastStep) {
-        if (!BehindStoredDepth(depthRow + x, z)) return true;
+        if (!BehindStoredDepth(depthRow + x, z)) return false;
     }
-    return false;
+    return true;
 }
+
+namespace {
 
 template <VertexFormat F, bool kDepth>
 void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0, int32_t clipX1) {
@@ -113,19 +133,14 @@ void FillSpan(const EdgeStepper& left, const EdgeStepper& right, int32_t clipX0,
     SpanCursor<n> cursor(left, clipX0);
     if (cursor.x >= xEnd) return;
     const int32_t dz = kDepth ? left.gradients[kSlotDepth] : 0;
+    if constexpr (kDepth) {
+        if (SpanBehindStoredDepth(target.depth + rowStart, cursor.x, xEnd, cursor.z, dz)) return;
+    }
     // Full runs of 16 pixels, then a last, shorter run of `count` pixels
     // whose steps are scaled by `inverse`, the reciprocal of its length.
-    const int32_t count = static_cast<int32_t>((int64_t{xEnd} - cursor.x) % kRunLength);
-    const int32_t inverse = count > 0 ? FixedReciprocal(count << 16) : 0;
+    const int32_t count = LastRunLength(cursor.x, xEnd);
+    const int32_t inverse = kRunInverse[count];
     const uint32_t zLastStep = LastRunDepthStep(count, dz, inverse);
-    if constexpr (kDepth) {
-        // Mostly the first pixel decides.
-        const uint16_t* depthRow = target.depth + rowStart;
-        if (BehindStoredDepth(depthRow + cursor.x, cursor.z) &&
-            !AnyPixelInFront(depthRow, cursor.x, xEnd, cursor.z, dz, zLastStep)) {
-            return;
-        }
-    }
     // start: the varyings at the start of the run, end: at its end, step:
     // their change a pixel.
     int32_t start[n + 1] = {}, end[n + 1] = {}, step[n + 1] = {};

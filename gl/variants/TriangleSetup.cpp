@@ -1,5 +1,7 @@
 #include "gl/variants/TriangleSetup.h"
 
+#include "gl/FixedDivision.h"
+
 namespace swr {
 
 namespace {
@@ -9,6 +11,10 @@ uint64_t Wide(int64_t v) {
 }
 
 }  // namespace
+
+int32_t RasterizerSubdivAffine::ComputeAreaReciprocal(int32_t area) {
+    return FixedReciprocal824(area);
+}
 
 int32_t JumpEdge(EdgeWalk& edge, int32_t rows) {
     // rows < 2^28 and remainderStep < 2^36: the sum stays far inside 64 bits.

@@ -21,8 +21,10 @@ namespace swr {
 // order, the signed area and the vertices sorted by row.
 struct TriangleFrame {
     const PipelineVertex* vertex[3];
-    // Twice the area in 28.4 units squared, 16 to INT32_MAX.
+    // Twice the area in 28.4 units squared, 16 to INT32_MAX, and about
+    // 2^32 / area (FixedReciprocal824 of it), which the gradients take.
     int32_t area;
+    int32_t reciprocal;
     // Y2 - Y0, Y0 - Y1, X0 - X1 and X2 - X0 (below 2^31 in size), as the
     // plane gradients take them: 64-bit words that wrap.
     uint64_t y20, y01, x01, x20;
@@ -55,7 +57,7 @@ struct TriangleFrame {
 // INT32_MAX, or the triangle spans 2^31 units or more (2^27 pixels; the
 // pipeline's projection keeps positions within 2^19 units).
 // Expanded in place: the first step of every triangle.
-[[gnu::always_inline]] inline bool FrameTriangle(const RasterizerTemplateShaderBase& r, const PipelineVertex* p0,
+[[gnu::always_inline]] inline bool FrameTriangle(RasterizerSubdivAffine& r, const PipelineVertex* p0,
                                                  const PipelineVertex* p1, const PipelineVertex* p2,
                                                  TriangleFrame* frame) {
     const int32_t minX = std::min({p0->x, p1->x, p2->x});
@@ -79,6 +81,7 @@ struct TriangleFrame {
     frame->vertex[1] = p1;
     frame->vertex[2] = p2;
     frame->area = static_cast<int32_t>(area);
+    frame->reciprocal = r.AreaReciprocal(frame->area);
     SortByRow(frame);
     return true;
 }
@@ -144,23 +147,47 @@ inline void FloorDivMod64(int64_t n, int64_t d, int64_t* quotient, int64_t* rema
     return true;
 }
 
-// One row down; true when x moved one column more than xStep.
-inline bool StepEdge(EdgeWalk& edge) {
-    ++edge.y;
-    --edge.rowsLeft;
-    // After an edge's last row x may leave the 32-bit range; that value is
-    // never used.
-    edge.x = static_cast<int32_t>(static_cast<uint32_t>(edge.x) + static_cast<uint32_t>(edge.xStep));
-    edge.error += edge.remainderStep;
-    if (edge.error < edge.denominator) return false;
-    edge.x = static_cast<int32_t>(static_cast<uint32_t>(edge.x) + 1u);
-    edge.error -= edge.denominator;
-    return true;
-}
+// An edge as a row loop steps it, in locals: x, and the error less the
+// denominator, so that a carry shows as the sign turning.
+class SteppingEdge {
+public:
+    explicit SteppingEdge(const EdgeWalk& edge)
+        : x(edge.x),
+          xStep_(edge.xStep),
+          error_(edge.error - edge.denominator),
+          remainderStep_(edge.remainderStep),
+          denominator_(edge.denominator) {}
+
+    // One row down. After an edge's last row x may leave the 32-bit range;
+    // that value is never used.
+    void Step() {
+        x = static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(xStep_));
+        error_ += remainderStep_;
+        if (error_ < 0) return;
+        x = static_cast<int32_t>(static_cast<uint32_t>(x) + 1u);
+        error_ -= denominator_;
+    }
+
+    // Back into `edge`, which this was made from `rows` steps ago.
+    void StoreTo(EdgeWalk& edge, int32_t rows) const {
+        edge.x = x;
+        edge.error = error_ + denominator_;
+        edge.y += rows;
+        edge.rowsLeft -= rows;
+    }
+
+    int32_t x;
+
+private:
+    int32_t xStep_;
+    int64_t error_;
+    int64_t remainderStep_;
+    int64_t denominator_;
+};
 
 // rows steps at once (0 <= rows <= rowsLeft): x, error, y and rows left
-// exactly as that many StepEdge calls leave them. Returns how many of those
-// steps moved x one column more.
+// exactly as that many SteppingEdge steps leave them. Returns how many of
+// those steps moved x one column more.
 int32_t JumpEdge(EdgeWalk& edge, int32_t rows);
 
 }  // namespace swr

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,7 +110,9 @@ TEST(TriangleSetup, WorkedGradientsAndEdges) {
     EXPECT_EQ(e.y, -1);
     EXPECT_FALSE(swr::SetUpEdge(e, 0, 1, 500, 16));  // one first row for both ends
     swr::EdgeStepper stepped = e, jumped = e;
-    for (int i = 0; i < 13; ++i) swr::StepEdge(stepped);
+    swr::SteppingEdge stepping(e);
+    for (int i = 0; i < 13; ++i) stepping.Step();
+    stepping.StoreTo(stepped, 13);
     swr::JumpEdge(jumped, 13);
     EXPECT_EQ(jumped.x, stepped.x);
     EXPECT_EQ(jumped.error, stepped.error);
@@ -272,6 +275,65 @@ TEST_P(TriangleVariantTest, ClipAndRowMaskCutTheUnclippedPicture) {
                     const size_t k = static_cast<size_t>(y * kWidth + x);
                     ASSERT_EQ(target.colour[k], inside ? fullColour[k] : 0x1234) << x << "," << y << " span " << +span;
                     ASSERT_EQ(target.depth[k], inside ? fullDepth[k] : 0x8000) << x << "," << y << " span " << +span;
+                }
+            }
+        }
+    }
+}
+
+// The stored depth decides only which pixels a triangle writes, never what
+// it writes there: on both paths a triangle drawn over stored depths that
+// hide it wholly, hide whole rows, or hide the upper part or single pixels
+// writes exactly the pixels it would write over a clear depth buffer whose
+// depth lies in front of the stored one.
+TEST_P(TriangleVariantTest, StoredDepthOnlyChoosesThePixelsWritten) {
+    constexpr int32_t kWidth = 40, kRows = 30;
+    const TriangleVariant& variant = GetParam();
+    if (!variant.depth) GTEST_SKIP() << "no depth test";
+    const int n = swr::FormatVaryingCount(variant.format);
+    std::mt19937 random(99);
+    // Per pixel: 0 hides, 0xFFFF passes.
+    const std::vector<std::function<uint16_t(int32_t, int32_t)>> patterns = {
+        [](int32_t, int32_t) { return uint16_t{0}; },
+        [](int32_t, int32_t y) { return uint16_t(y % 3 == 0 ? 0xFFFF : 0); },
+        [](int32_t, int32_t y) { return uint16_t(y < 14 ? 0 : 0xFFFF); },
+        [](int32_t x, int32_t y) { return uint16_t((x * 7 + y * 3) % 5 == 0 ? 0xFFFF : 0); },
+        [&](int32_t, int32_t) { return uint16_t(0x7F00 + random() % 0x200); },
+    };
+    for (uint8_t span : {0, 1}) {
+        for (int trial = 0; trial < 60; ++trial) {
+            PipelineVertex v[3];
+            for (PipelineVertex& p : v) {
+                p = Vertex(static_cast<int32_t>(random() % (16 * kWidth + 200)) - 100,
+                           static_cast<int32_t>(random() % (16 * kRows + 200)) - 100);
+                p.z = static_cast<int32_t>(0x7E000000u + random() % 0x4000000u);
+                p.w = 0x10000 + static_cast<int32_t>(random() % 0x30000);
+                for (int i = 0; i < n; ++i) p.varyings[i] = static_cast<int32_t>(random() % 0x30000);
+            }
+            if (triref::Cover(v[0], v[1], v[2], {0, 0, kWidth, kRows}, 0).empty()) std::swap(v[1], v[2]);
+            BoundTarget clear(kWidth, kRows);
+            std::fill(clear.depth.begin(), clear.depth.end(), 0xFFFF);
+            RasterizerSubdivAffine& r = Raster(variant.install, kWidth, kRows);
+            r.spanPathEnabled = span;
+            r.DrawTriangle(&v[0], &v[1], &v[2]);
+            const std::vector<uint16_t> clearColour = clear.colour, clearDepth = clear.depth;
+            for (const auto& pattern : patterns) {
+                for (int32_t y = 0; y < kRows; ++y)
+                    for (int32_t x = 0; x < kWidth; ++x) {
+                        clear.Depth(x, y) = pattern(x, y);
+                        clear.Colour(x, y) = 0x1234;
+                    }
+                const std::vector<uint16_t> stored = clear.depth;
+                r.DrawTriangle(&v[0], &v[1], &v[2]);
+                for (int k = 0; k < kWidth * kRows; ++k) {
+                    // Pixels the triangle leaves alone keep 0xFFFF depth in
+                    // the clear picture; the others hold their z.
+                    const bool written = clearDepth[k] != 0xFFFF && stored[k] >= clearDepth[k];
+                    ASSERT_EQ(clear.colour[k], written ? clearColour[k] : 0x1234)
+                        << "path " << int{span} << " triangle " << trial << " at " << k % kWidth << "," << k / kWidth
+                        << Describe(v);
+                    ASSERT_EQ(clear.depth[k], written ? clearDepth[k] : stored[k])
+                        << "path " << int{span} << " triangle " << trial << " at " << k % kWidth << "," << k / kWidth;
                 }
             }
         }

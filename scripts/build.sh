@@ -28,9 +28,14 @@ for owned in "$dir" "$dir/CMakeCache.txt"; do
     exit 1
   fi
 done
-# A folder configured for another generator is started afresh.
+# One build at a time in a folder: a second run waits for the first.
+source "$root/scripts/lock.sh"
+mkdir -p "$dir"
+take_lock 9 "$dir" "build: another build is running in $dir; waiting for it"
+# A folder configured for another generator is started afresh (emptied, not
+# removed: its lock stays).
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
-  rm -rf "$dir"
+  find "$dir" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 if [ $# -gt 0 ]; then

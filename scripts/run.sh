@@ -2,7 +2,8 @@
 # Installs what is missing, builds the game and its data files (not the tests
 # and benchmarks), and starts it: in a window when a display is present,
 # otherwise as a headless scripted demo that plays a few hands in a folder of
-# its own, build/demo, and leaves its screenshots in build/demo/frames.
+# its own, build/demo, and leaves its screenshots in build/demo/frames. Runs
+# at the same time take turns: at building, and at playing the demo.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -17,16 +18,23 @@ fi
 
 # Headless: the scripted demo on the deterministic clock, every 10th frame
 # saved. It plays a copy of the program and its data files, so its high score
-# goes to build/demo and never to the player's "Hit Score.ini".
+# goes to build/demo and never to the player's "Hit Score.ini". One demo at a
+# time plays in build/demo: a second run waits for the first to end.
+source "$root/scripts/lock.sh"
 demo="$root/build/demo"
-rm -rf "$demo"
+mkdir -p "$demo"
+take_lock 8 "$demo" "run: another demo is playing in $demo; waiting for it"
+find "$demo" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 mkdir -p "$demo/frames"
+# The copy is taken while no build changes build/bin.
+take_lock 9 "$root/build" "run: a build is running in $root/build; waiting for it" -s
 for item in "$bin"/*; do
   case "$item" in
     *.ini) ;;
     *) cp -R "$item" "$demo/" ;;
   esac
 done
+exec 9<&-
 export GP2X_SIM_CLOCK="${GP2X_SIM_CLOCK:-virtual}"
 export GP2X_SIM_INPUT="${GP2X_SIM_INPUT:-$root/tools/sessions/button-session.txt}"
 export GP2X_SIM_CAPTURE="$demo/frames"

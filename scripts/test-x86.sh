@@ -18,6 +18,7 @@ export GP2X_SIM_VIDEO=headless
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# Only what the tests run is built (not the benchmarks and demos).
+# Only what the tests run is built (not the benchmarks, nor the demos that no
+# test runs).
 bash "$root/scripts/build.sh" "$kind" test_programs
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -37,26 +38,37 @@ protected:
         return path;
     }
 
-    // The number printed after label on a line of its own.
-    static double Answer(const std::string& label) {
+    // The answer printed after "cube demo: QUESTION: " on a line of its own.
+    static std::string Answer(const std::string& question) {
+        const std::string start = "cube demo: " + question + ": ";
         for (const std::string& line : testsupport::Lines(Run().output))
-            if (line.rfind(label + " ", 0) == 0) return std::strtod(line.c_str() + label.size() + 1, nullptr);
-        ADD_FAILURE() << "no line \"" << label << "\" in\n" << Run().output;
-        return -1;
+            if (line.rfind(start, 0) == 0) return line.substr(start.size());
+        ADD_FAILURE() << "no line \"" << start << "\" in\n" << Run().output;
+        return "";
     }
+    static double Number(const std::string& question) { return std::strtod(Answer(question).c_str(), nullptr); }
 };
 
 TEST_F(Cube3dDemoTest, PrintsTheCollisionAnswersOfTheCubeItSavedAndLoaded) {
-    EXPECT_EQ(Answer("saved"), 1);
-    EXPECT_EQ(Answer("loaded"), 1);
-    EXPECT_EQ(Answer("faces"), 12);
+    EXPECT_EQ(Answer("object 1 saved as cube.kmd"), "yes");
+    EXPECT_EQ(Answer("cube.kmd loaded back into object 2"), "yes");
+    EXPECT_EQ(Number("triangles in object 2"), 12);
     // The cube's near face, +0.5, quantises to one step (1/255) short.
-    EXPECT_NEAR(Answer("ray"), 4.5, 1.0 / 255 + 1e-6);
-    EXPECT_NEAR(Answer("ray behind"), -4.5, 1.0 / 255 + 1e-6);
-    EXPECT_EQ(Answer("sphere touching"), 1);
-    EXPECT_EQ(Answer("sphere apart"), 0);
-    EXPECT_EQ(Answer("box touching"), 1);
-    EXPECT_EQ(Answer("box apart"), 0);
+    EXPECT_NEAR(Number("ray from (0, 0, 5) along -z, distance to the cube ahead"), 4.5, 1.0 / 255 + 1e-6);
+    EXPECT_NEAR(Number("ray from (0, 0, 5) along +z, nothing ahead, so minus the distance behind"), -4.5,
+                1.0 / 255 + 1e-6);
+    EXPECT_EQ(Answer("sphere of radius 1 at (0, 0, 1.4) touches the cube"), "yes");
+    EXPECT_EQ(Answer("sphere of radius 1 at (0, 0, 3) touches the cube"), "no");
+    EXPECT_EQ(Answer("box of side 1 at (0.9, 0, 0) touches the cube"), "yes");
+    EXPECT_EQ(Answer("box of side 1 at (3, 0, 0) touches the cube"), "no");
+}
+
+// The runtime's default font ships beside it, so its load is not logged as
+// a failed open.
+TEST_F(Cube3dDemoTest, FindsTheDefaultFontBesideItself) {
+    EXPECT_EQ(Run().output.find("smalfont.bmp"), std::string::npos) << Run().output;
+    const std::filesystem::path font = std::filesystem::path(GP2X_CUBE3D_DEMO_PATH).parent_path() / "smalfont.bmp";
+    EXPECT_TRUE(testsupport::FileExists(font.string()));
 }
 
 TEST_F(Cube3dDemoTest, EndsThroughTheExitCombinationAfterItsFrames) {

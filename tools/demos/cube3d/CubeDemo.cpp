@@ -1,7 +1,9 @@
 // A small program of the 3D commands, written as a translated game would
 // write it: it builds a cube with a colour per face, saves it, loads it back,
 // prints what the collision commands answer about it and draws it spinning
-// until the exit combination ends it.
+// until the exit combination ends it. Each answer is printed on a line of
+// its own that says what was asked. It loads the runtime's default font,
+// "smalfont.bmp", from beside itself, where the build puts a copy.
 #include "core/DebugLine.h"
 #include "core/Engine.h"
 #include "core/ProgramEntry.h"
@@ -46,26 +48,40 @@ void BuildCube() {
     FinishObjectCommand();
 }
 
-void Print(const char* label, double value) { PrintDebugLine(StringValue(label) + StringValue(value)); }
+// One answer on a line of its own: what was asked, then the answer.
+void Print(const char* question, double answer) {
+    PrintDebugLine(StringValue("cube demo: ") + StringValue(question) + StringValue(": ") + StringValue(answer));
+}
+void PrintYesNo(const char* question, double answer) {
+    PrintDebugLine(StringValue("cube demo: ") + StringValue(question) + StringValue(answer != 0 ? ": yes" : ": no"));
+}
 
 }  // namespace
 
 int StartProgram(void* platform, int, const char* commandLine, int) {
     StartEngineForProgram(platform, commandLine, "CUBE3D");
+    PrintDebugLine("cube demo: a cube of side 1 with a colour per face, built in object 1");
     BuildCube();
-    Print("saved ", SaveObjectCommand(StringValue("cube.kmd"), kBuiltSlot));
+    // Writing looks for the file first, and the lookup logs its failed open
+    // when there is no cube.kmd yet.
+    PrintDebugLine("cube demo: saving object 1 as cube.kmd beside the program (the file lookup logs a failed open "
+                   "when there is none yet)");
+    PrintYesNo("object 1 saved as cube.kmd", SaveObjectCommand(StringValue("cube.kmd"), kBuiltSlot));
     StringValue name("cube.kmd");
-    Print("loaded ", LoadObjectCommand(name, kLoadedSlot));
+    PrintYesNo("cube.kmd loaded back into object 2", LoadObjectCommand(name, kLoadedSlot));
 
     // The loaded cube where it stands after 3D mode starts: at the origin.
     Begin3DCommand(1, 100, 60);
-    Print("faces ", CountObjectFacesCommand(kLoadedSlot));
-    Print("ray ", ObjectRayCommand(kLoadedSlot, 0, 0, 0, 5, 0, 0, -1));
-    Print("ray behind ", ObjectRayCommand(kLoadedSlot, 0, 0, 0, 5, 0, 0, 1));
-    Print("sphere touching ", ObjectSphereCommand(kLoadedSlot, 0, 1, 0, 0, 1.4));
-    Print("sphere apart ", ObjectSphereCommand(kLoadedSlot, 0, 1, 0, 0, 3));
-    Print("box touching ", ObjectBoxCommand(kLoadedSlot, 0, 0.9, 0, 0, 1, 1));
-    Print("box apart ", ObjectBoxCommand(kLoadedSlot, 0, 3, 0, 0, 1, 1));
+    Print("triangles in object 2", CountObjectFacesCommand(kLoadedSlot));
+    Print("ray from (0, 0, 5) along -z, distance to the cube ahead",
+          ObjectRayCommand(kLoadedSlot, 0, 0, 0, 5, 0, 0, -1));
+    Print("ray from (0, 0, 5) along +z, nothing ahead, so minus the distance behind",
+          ObjectRayCommand(kLoadedSlot, 0, 0, 0, 5, 0, 0, 1));
+    PrintYesNo("sphere of radius 1 at (0, 0, 1.4) touches the cube", ObjectSphereCommand(kLoadedSlot, 0, 1, 0, 0, 1.4));
+    PrintYesNo("sphere of radius 1 at (0, 0, 3) touches the cube", ObjectSphereCommand(kLoadedSlot, 0, 1, 0, 0, 3));
+    PrintYesNo("box of side 1 at (0.9, 0, 0) touches the cube", ObjectBoxCommand(kLoadedSlot, 0, 0.9, 0, 0, 1, 1));
+    PrintYesNo("box of side 1 at (3, 0, 0) touches the cube", ObjectBoxCommand(kLoadedSlot, 0, 3, 0, 0, 1, 1));
+    PrintDebugLine("cube demo: drawing object 2 spinning until the exit combination (Escape in the window)");
 
     for (double angle = 0;; angle += 3) {
         Begin3DCommand(1, 100, 60);

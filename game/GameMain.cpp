@@ -33,7 +33,8 @@ constexpr double kKeyVolumeDown = 209;
 constexpr const char kGameOverText[] = "FIN DE PARTIE";
 
 // The title picture until A (touch control) or B (button control); the
-// frame of the choice is not presented.
+// frame of the choice is not presented, and the B that chose is no press on
+// the table until it is let go.
 void TitleScreen() {
     for (;;) {
         DrawSprite(kTitleSprite, 0, 0);
@@ -43,6 +44,7 @@ void TitleScreen() {
         }
         if (IsKeyDown(kKeyB) == 1) {
             PointerMode = 0;
+            HoldBackButtonB();
             return;
         }
         ShowFrame();
@@ -123,6 +125,7 @@ void CashOutButton() {
 
 void PlayTurn() {
     if (QuitRequested != 0) EndNormally();
+    WatchButtonBRelease();
 
     AdjustVolumes(IsKeyDown(kKeyVolumeDown) == 1, IsKeyDown(kKeyVolumeUp) == 1, IsKeyDown(kKeyL) == 1,
                   IsKeyDown(kKeyR) == 1);

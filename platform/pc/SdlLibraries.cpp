@@ -10,7 +10,9 @@
 // it. Functions that only ask about or end what was started (SDL_WasInit,
 // SDL_QuitSubSystem, Mix_CloseAudio) load nothing: before the library is
 // loaded nothing was started. When a library cannot be loaded, the functions
-// fail as SDL's own do, and SDL_GetError names the cause.
+// fail as SDL's own do, and SDL_GetError names the cause. Before the audio
+// starts, a machine without a sound device gets the dummy driver
+// (SoundDriverChoice.h).
 //
 // A function of either library used anywhere in the system needs its
 // definition here; one missing makes the linker bring the library in at
@@ -22,6 +24,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/pc/SoundDriverChoice.h"
 
 namespace {
 
@@ -80,6 +84,7 @@ decltype(Self) Real(Library& library, const char* name) {
 // ---------------------------------------------------------------- SDL
 
 int SDL_InitSubSystem(Uint32 flags) {
+    if (flags & SDL_INIT_AUDIO) platform::ChooseSoundDriver();
     auto real = SDL_REAL(SDL_InitSubSystem);
     return real ? real(flags) : -1;
 }
@@ -171,6 +176,7 @@ SDL_RWops* SDL_RWFromFile(const char* file, const char* mode) {
 // ---------------------------------------------------------------- SDL_mixer
 
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
+    platform::ChooseSoundDriver();
     auto real = MIXER_REAL(Mix_OpenAudio);
     return real ? real(frequency, format, channels, chunksize) : -1;
 }

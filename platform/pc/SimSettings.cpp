@@ -131,8 +131,9 @@ SimSettings Load() {
     if (battery == "none") s.batteryRaw = -1;
     else s.batteryRaw = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY", 0, 0xFFFF, 746,
                                                       "not a level from 0 to 65535 or none", "746"));
-    s.batteryState = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY_STATE", 0, 0xFFFF, -1,
-                                                   "not a state from 0 to 65535", "none (no /dev/mmsp2adc)"));
+    s.batteryState = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY_STATE", 0, 3, -1,
+                                                   "not a state from 0 (full) to 3 (empty)",
+                                                   "none (no /dev/mmsp2adc)"));
     s.identity = Env("GP2X_SIM_ID");
     return s;
 }

@@ -20,7 +20,7 @@ struct SimSettings {
     long exitAfterFrames = -1;          // GP2X_SIM_FRAMES: hold the exit combination after N frames
     std::string root;                   // GP2X_SIM_ROOT: folder of the board's own files
     int batteryRaw = 746;               // GP2X_SIM_BATTERY: raw battery level; -1 ("none"): no "/dev/batt"
-    int batteryState = -1;              // GP2X_SIM_BATTERY_STATE: "/dev/mmsp2adc" state; -1: absent
+    int batteryState = -1;              // GP2X_SIM_BATTERY_STATE: "/dev/mmsp2adc" state 0-3; -1: absent
     std::string identity;               // GP2X_SIM_ID: identity EEPROM contents (absent when empty)
 };
 

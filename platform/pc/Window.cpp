@@ -2,11 +2,13 @@
 
 #include <SDL/SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/pc/ShownFrame.h"
 #include "platform/pc/SimSettings.h"
@@ -39,6 +41,18 @@ std::string EnvText(const char* name) {
     return value ? value : "";
 }
 
+// A busy X server now and then refuses a connection it would take a moment
+// later: the video library is tried a few times over about a second.
+constexpr int kVideoTries = 5;
+constexpr auto kVideoPause = std::chrono::milliseconds(250);
+bool StartVideo() {
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (attempt == kVideoTries) return false;
+        std::this_thread::sleep_for(kVideoPause);
+    }
+}
+
 bool OpenWindow() {
     if (g_surface) return true;
     if (g_windowFailed) return false;
@@ -49,7 +63,8 @@ bool OpenWindow() {
         // in the terminal.
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GiveUp("DISPLAY=" + display + ": " + SDL_GetError());
+    if (!StartVideo()) GiveUp("DISPLAY=" + display + ": " + SDL_GetError() + " (tried " + std::to_string(kVideoTries) +
+                                 " times over a second)");
     g_scale = GetSimSettings().scale;
     SDL_WM_SetCaption("GP2X", "GP2X");
     g_surface = SDL_SetVideoMode(kShownWidth * g_scale, kShownHeight * g_scale, 32, SDL_SWSURFACE);

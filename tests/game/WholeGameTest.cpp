@@ -219,6 +219,25 @@ TEST(WholeGame, TouchControlPlaysAHandWithTheStylus) {
         EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(frame), "touch-" + name));
 }
 
+// Button control chosen with B while the pointer rests on the deck button
+// (the title shown long enough for a deck change to be due): the B still
+// held on the table's first frames does not change the deck; B pressed
+// again after it was let go does.
+TEST(WholeGame, TheBThatChoseButtonControlDoesNotChangeTheDeck) {
+    GameFolder folder;
+    const std::string script = folder.File("choice.txt");
+    WriteFile(script,
+              "frame 60: buttons B\n"
+              "frame 70: buttons\n"
+              "frame 100: buttons B\n"
+              "frame 102: buttons\n");
+    const auto result = folder.Run(script, "80,110", 120);
+    EXPECT_EQ(result.status, 0) << result.output;
+    ExpectCleanLog(result.output);
+    EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(80), "choice-held-deck52"));
+    EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(110), "choice-pressed-deck53"));
+}
+
 // SELECT between games writes the score 10 at once, keeping the file's
 // other sections in their order.
 TEST(WholeGame, SelectBetweenGamesRewritesTheSavedScore) {

@@ -2,9 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
 
 #include "platform/PhysicalMemory.h"
 #include "platform/Registers.h"
@@ -105,6 +115,79 @@ TEST(DisplayBoardTest, AWindowThatCannotOpenEndsTheProgramWithTheReason) {
             },
             ::testing::ExitedWithCode(1), c.reason);
     }
+}
+
+// An X server that takes every connection and hangs up at once, on the
+// abstract socket a display number names, as a busy server refusing a
+// client does.
+class RefusingXServer {
+public:
+    RefusingXServer() {
+        for (int number = 7300; number < 7400 && display_.empty(); ++number) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0) return;
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, name.data(), name.size());
+            const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0) {
+                listener_ = fd;
+                display_ = ":" + std::to_string(number);
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~RefusingXServer() {
+        if (listener_ >= 0) close(listener_);
+    }
+
+    // Empty when no display number was free.
+    const std::string& Display() const { return display_; }
+
+    // Hangs up on every client, counting them into *count, for as long as
+    // the process lives (a thread of the process that calls it).
+    void RefuseInBackground(std::atomic<int>* count) const {
+        std::thread([fd = listener_, count] {
+            for (;;) {
+                const int client = accept(fd, nullptr, nullptr);
+                if (client < 0) continue;
+                count->fetch_add(1);
+                close(client);
+            }
+        }).detach();
+    }
+
+private:
+    int listener_ = -1;
+    std::string display_;
+};
+
+// A server that refuses the connection is asked again a few times before
+// the program gives up; the reason says so.
+TEST(DisplayBoardTest, AWindowIsTriedAgainBeforeGivingUp) {
+    RefusingXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "no free display number from :7300 to :7399";
+    // The count lives in memory the death test's child shares with this
+    // process: the child hangs up on itself.
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* connections = new (shared) std::atomic<int>(0);
+    EXPECT_EXIT(
+        {
+            server.RefuseInBackground(connections);
+            setenv("DISPLAY", server.Display().c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            UseSettings("virtual", "window");
+            SocWrite16(0x2912, 0x1000);
+            SocWrite16(0x2914, 0x0310);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "display: cannot open the window: DISPLAY=" + server.Display() + ": .*\\(tried 5 times over a second\\)");
+    EXPECT_GE(connections->load(), 5);
+    munmap(shared, sizeof(std::atomic<int>));
 }
 
 int g_userEvents = 0;

@@ -144,17 +144,17 @@ TEST_F(BatteryBoard, RawLevelDeviceCanBeTakenAway) {
 
 TEST_F(BatteryBoard, StateDeviceGivesItsStateInFourBytes) {
     EXPECT_FALSE(platform::DeviceExists(platform::kBatteryStateDevice));
-    for (const char* bad : {"-1", "65536", "two"}) {
+    for (const char* bad : {"-1", "4", "65536", "two"}) {
         Set("GP2X_SIM_BATTERY_STATE", bad);
         EXPECT_FALSE(platform::DeviceExists(platform::kBatteryStateDevice)) << bad;
     }
-    Set("GP2X_SIM_BATTERY_STATE", "258");
+    Set("GP2X_SIM_BATTERY_STATE", "3");
     int fd = platform::OpenDevice(platform::kBatteryStateDevice, O_RDONLY);
     ASSERT_GE(fd, 0);
     uint8_t bytes[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(platform::ReadDevice(fd, bytes, sizeof bytes), 4);
-    EXPECT_EQ(bytes[0], 2);
-    EXPECT_EQ(bytes[1], 1);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[2], 0);
     EXPECT_EQ(bytes[3], 0);
     EXPECT_EQ(bytes[4], 0xEE);

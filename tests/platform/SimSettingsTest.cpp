@@ -81,8 +81,15 @@ TEST(SimSettings, AValueThatCannotBeUsedIsNamedWithWhatIsUsedInstead) {
          "GP2X_SIM_BATTERY=\"70000\": not a level from 0 to 65535 or none; using 746", battery, "746"},
         {"GP2X_SIM_BATTERY", "none", "", battery, "-1"},
         {"GP2X_SIM_BATTERY_STATE", "full",
-         "GP2X_SIM_BATTERY_STATE=\"full\": not a state from 0 to 65535; using none (no /dev/mmsp2adc)", batteryState,
-         "-1"},
+         "GP2X_SIM_BATTERY_STATE=\"full\": not a state from 0 (full) to 3 (empty); using none (no /dev/mmsp2adc)",
+         batteryState, "-1"},
+        {"GP2X_SIM_BATTERY_STATE", "4",
+         "GP2X_SIM_BATTERY_STATE=\"4\": not a state from 0 (full) to 3 (empty); using none (no /dev/mmsp2adc)",
+         batteryState, "-1"},
+        {"GP2X_SIM_BATTERY_STATE", "65535",
+         "GP2X_SIM_BATTERY_STATE=\"65535\": not a state from 0 (full) to 3 (empty); using none (no /dev/mmsp2adc)",
+         batteryState, "-1"},
+        {"GP2X_SIM_BATTERY_STATE", "3", "", batteryState, "3"},
     };
     const char* display = std::getenv("DISPLAY");
     const std::string savedDisplay = display ? display : "";

@@ -24,6 +24,7 @@
 #include "platform/DeviceFiles.h"
 #include "platform/Registers.h"
 #include "platform/pc/BatteryDevice.h"
+#include "platform/pc/BatteryStateDevice.h"
 #include "platform/pc/SimDevice.h"
 #include "platform/pc/SimSettings.h"
 #include "support/TestSupport.h"
@@ -112,17 +113,43 @@ TEST_F(PlatformInfo, BatteryLevelsThroughTheBoard) {
     }
 }
 
+// A battery state device that reports a fixed state.
+class StateDevice : public platform::SimDevice {
+public:
+    explicit StateDevice(uint16_t state) : m_state(state) {}
+    ssize_t Read(void* buffer, size_t size) override {
+        const uint8_t bytes[4] = {uint8_t(m_state & 0xFF), uint8_t(m_state >> 8), 0, 0};
+        size_t n = size < sizeof bytes ? size : sizeof bytes;
+        std::memcpy(buffer, bytes, n);
+        return ssize_t(n);
+    }
+
+private:
+    uint16_t m_state;
+};
+
 TEST_F(PlatformInfo, BatteryStateDeviceWhenThereIsNoRawLevel) {
     Set("GP2X_SIM_BATTERY", "none");
     EXPECT_EQ(GetBatteryLevel(), 0);  // neither device
     struct Case {
         int state;
         int percent;
-    } cases[] = {{0, 100}, {1, 67}, {2, 33}, {3, 0}, {4, 0}, {256, 0}, {65535, 0}};
+    } cases[] = {{0, 100}, {1, 67}, {2, 33}, {3, 0}};
     for (const Case& c : cases) {
         Set("GP2X_SIM_BATTERY_STATE", std::to_string(c.state));
         EXPECT_EQ(GetBatteryLevel(), c.percent) << c.state;
     }
+    // The board's setting gives only states 0 to 3; any other state a
+    // device reports counts as empty.
+    for (uint16_t state : {4, 256, 65535}) {
+        static uint16_t reported;
+        reported = state;
+        platform::RegisterSimDevice(platform::kBatteryStateDevice, []() -> std::unique_ptr<platform::SimDevice> {
+            return std::make_unique<StateDevice>(reported);
+        });
+        EXPECT_EQ(GetBatteryLevel(), 0) << state;
+    }
+    platform::RegisterSimDevice(platform::kBatteryStateDevice, platform::MakeBatteryStateDevice);
     // The raw level, when there is one, wins over the state device.
     Set("GP2X_SIM_BATTERY", "712");
     Set("GP2X_SIM_BATTERY_STATE", "0");

@@ -1,6 +1,7 @@
 // Downloading one URL into a local file with a single HTTP/1.0 GET.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/StringValue.h"
@@ -10,11 +11,24 @@ class NetSession;
 // Longest wait for the next data from the server (ms); the connection
 // itself stands or fails within the network library's kConnectTimeoutMs.
 constexpr int kDownloadIdleTimeoutMs = 30000;
+// Longest time a whole download may take, from its start to the server's
+// close (ms).
+constexpr int kDownloadDeadlineMs = 120000;
+// Most bytes of a response header (up to and with its blank line).
+constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;
+
+// The time limits of one download (ms).
+struct DownloadTimeLimits {
+    int idleMs = kDownloadIdleTimeoutMs;
+    int deadlineMs = kDownloadDeadlineMs;
+};
 
 // Connects to host:port (the port taken modulo 65536), sends the GET for
 // path and writes the body of the response into fileName. 1 when the server
 // closed the connection after the end of the response header, else 0: also
-// when a wait for data runs past idleTimeoutMs, and, before any network call,
+// when a wait for data runs past limits.idleMs, when the whole download runs
+// past limits.deadlineMs, when the header runs past kMaxResponseHeaderBytes,
+// and, before any network call,
 // for a null text or a host or path holding a space or a control byte. The
 // new file replaces an existing one (of the same name, or one differing only
 // in case) only when the download succeeded; otherwise the old file stays as
@@ -22,7 +36,7 @@ constexpr int kDownloadIdleTimeoutMs = 30000;
 // Holds one reference on the network library for its duration; the session
 // object is not used.
 int HttpGetToFile(NetSession* session, const char* host, const char* path, int32_t port, const char* fileName,
-                  int idleTimeoutMs = kDownloadIdleTimeoutMs);
+                  DownloadTimeLimits limits = {});
 
 // The language's command: 1.0 or 0.0 as HttpGetToFile gives it.
 double DownloadUrlToFile(const StringValue& host, const StringValue& path, double port, const StringValue& fileName);

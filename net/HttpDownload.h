@@ -1,21 +1,12 @@
 // Downloading one URL into a local file with a single HTTP/1.0 GET.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "core/StringValue.h"
+#include "net/SessionLimits.h"
 
 class NetSession;
-
-// Longest wait for the next data from the server (ms); the connection
-// itself stands or fails within the network library's kConnectTimeoutMs.
-constexpr int kDownloadIdleTimeoutMs = 30000;
-// Longest time a whole download may take, from its start to the server's
-// close (ms).
-constexpr int kDownloadDeadlineMs = 120000;
-// Most bytes of a response header (up to and with its blank line).
-constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;
 
 // The time limits of one download (ms).
 struct DownloadTimeLimits {
@@ -28,8 +19,8 @@ struct DownloadTimeLimits {
 // closed the connection after the end of the response header, else 0: also
 // when a wait for data runs past limits.idleMs, when the whole download runs
 // past limits.deadlineMs, when the header runs past kMaxResponseHeaderBytes,
-// and, before any network call,
-// for a null text or a host or path holding a space or a control byte. The
+// and, before any network call, for a null text or a host or path holding a
+// space or a control byte. The
 // new file replaces an existing one (of the same name, or one differing only
 // in case) only when the download succeeded; otherwise the old file stays as
 // it was. A file that cannot be written drops the body (the result stays 1).

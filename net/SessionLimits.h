@@ -51,3 +51,13 @@ constexpr int kSendRoomWaitMs = 2500;
 // at most that late.
 constexpr int kShortestIdleWaitMs = 1;
 constexpr int kLongestIdleWaitMs = 16;
+
+// Downloads: the longest wait for the next data from the server (the
+// connection itself stands or fails within the network library's
+// kConnectTimeoutMs), the longest time a whole download may take from its
+// start to the server's close (ms), and the most bytes of a response header
+// (up to and with its blank line). A download past any of them fails and
+// keeps the old file.
+constexpr int kDownloadIdleTimeoutMs = 30000;
+constexpr int kDownloadDeadlineMs = 120000;
+constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;

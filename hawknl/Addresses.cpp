@@ -68,6 +68,24 @@ bool nlGetLocalAddr(int32_t socket, NLaddress* address) {
     return true;
 }
 
+bool nlGetRemoteAddr(int32_t socket, NLaddress* address) {
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry || address == nullptr) {
+        if (entry) SetError(NL_ADDRESS_ERROR);
+        return false;
+    }
+    sockaddr_in remote{};
+    socklen_t length = sizeof remote;
+    if (getpeername(entry->fd, reinterpret_cast<sockaddr*>(&remote), &length) != 0 || remote.sin_family != AF_INET) {
+        SetError(NL_ADDRESS_ERROR);
+        return false;
+    }
+    address->host = remote.sin_addr.s_addr;
+    address->port = ntohs(remote.sin_port);
+    address->valid = true;
+    return true;
+}
+
 const NLaddress* nlGetAllLocalAddr(int32_t* count) {
     thread_local std::vector<NLaddress> addresses;
     addresses.clear();

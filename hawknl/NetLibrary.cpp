@@ -36,7 +36,8 @@ Library& TheLibrary() {
 thread_local int32_t t_lastError = NL_NO_ERROR;
 
 // Sends every byte of the pieces on a blocking socket. false (error set)
-// when the connection fails.
+// when the connection fails, or when the peer takes nothing for
+// kBlockingWriteTimeoutMs (the connection is then shut: a message may be cut).
 bool SendAll(int fd, iovec* pieces, int count) {
     while (count > 0) {
         msghdr message{};
@@ -47,7 +48,15 @@ bool SendAll(int fd, iovec* pieces, int count) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 pollfd p{fd, POLLOUT, 0};
-                poll(&p, 1, -1);
+                int ready;
+                do {
+                    ready = poll(&p, 1, kBlockingWriteTimeoutMs);
+                } while (ready < 0 && errno == EINTR);
+                if (ready == 0) {
+                    shutdown(fd, SHUT_RDWR);
+                    SetError(NL_SOCK_DISCONNECT);
+                    return false;
+                }
                 continue;
             }
             SetError(ErrorOfErrno(errno));
@@ -67,12 +76,17 @@ bool SendAll(int fd, iovec* pieces, int count) {
     return true;
 }
 
+enum class Sent { kAll, kNoRoom, kFailed };
+
 // Sends what the system takes now and keeps the rest for the sender thread.
-// Called with writeMutex held. false (error set) when the peer is lost or
-// has fallen too far behind.
-bool SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
+// Called with writeMutex held. kFailed (error set) when the peer is lost or,
+// on an accepted connection, has fallen too far behind; kNoRoom, with
+// nothing written, when on another socket the message would take the queue
+// past its limit.
+Sent SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
     size_t total = 0;
     for (int i = 0; i < count; ++i) total += pieces[i].iov_len;
+    if (!entry->accepted && entry->unsent.size() + total > kSendQueueLimit) return Sent::kNoRoom;
     size_t sent = 0;
     if (entry->unsent.empty()) {
         msghdr message{};
@@ -85,17 +99,17 @@ bool SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             entry->writeFailed = true;
             SetError(ErrorOfErrno(errno));
-            return false;
+            return Sent::kFailed;
         }
         sent = n > 0 ? static_cast<size_t>(n) : 0;
     }
-    if (sent == total) return true;
+    if (sent == total) return Sent::kAll;
     if (entry->unsent.size() + (total - sent) > kSendQueueLimit) {
         entry->writeFailed = true;
         entry->unsent.clear();
         shutdown(entry->fd, SHUT_RDWR);
         SetError(NL_SOCK_DISCONNECT);
-        return false;
+        return Sent::kFailed;
     }
     for (int i = 0; i < count; ++i) {
         size_t skip = sent < pieces[i].iov_len ? sent : pieces[i].iov_len;
@@ -103,7 +117,21 @@ bool SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
         entry->unsent.append(static_cast<const char*>(pieces[i].iov_base) + skip, pieces[i].iov_len - skip);
     }
     QueueForSender(entry);
-    return true;
+    return Sent::kAll;
+}
+
+int32_t Adopt(int fd, int32_t type, bool blocking, bool accepted) {
+    Library& lib = TheLibrary();
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    if (lib.references == 0) {
+        SetError(NL_NO_NETWORK);
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK));
+    int32_t socket = lib.nextSocket++;
+    lib.sockets[socket] = std::make_shared<SocketEntry>(fd, type, blocking, accepted);
+    return socket;
 }
 
 }  // namespace
@@ -116,19 +144,9 @@ int ReferenceCount() {
     return lib.references;
 }
 
-int32_t AdoptDescriptor(int fd, int32_t type) {
-    Library& lib = TheLibrary();
-    std::lock_guard<std::mutex> guard(lib.mutex);
-    if (lib.references == 0) {
-        SetError(NL_NO_NETWORK);
-        return -1;
-    }
-    int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, lib.blockingIo ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK));
-    int32_t socket = lib.nextSocket++;
-    lib.sockets[socket] = std::make_shared<SocketEntry>(fd, type, lib.blockingIo);
-    return socket;
-}
+int32_t AdoptDescriptor(int fd, int32_t type) { return Adopt(fd, type, OptionEnabled(NL_BLOCKING_IO), false); }
+
+int32_t AdoptAccepted(int fd, int32_t type, bool blocking) { return Adopt(fd, type, blocking, true); }
 
 SocketRef Acquire(int32_t socket) {
     Library& lib = TheLibrary();
@@ -248,8 +266,14 @@ int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
         SetError(NL_SOCK_DISCONNECT);
         return -1;
     }
-    bool sent = entry->blocking ? hawknl::SendAll(entry->fd, first, count) : hawknl::SendOrQueue(entry, first, count);
-    if (!sent) {
+    hawknl::Sent sent = hawknl::Sent::kFailed;
+    if (entry->blocking) {
+        if (hawknl::SendAll(entry->fd, first, count)) sent = hawknl::Sent::kAll;
+    } else {
+        sent = hawknl::SendOrQueue(entry, first, count);
+    }
+    if (sent == hawknl::Sent::kNoRoom) return 0;
+    if (sent == hawknl::Sent::kFailed) {
         entry->writeFailed = true;
         return -1;
     }

@@ -6,9 +6,13 @@
 // Every call may be made from several threads at once. Messages written to
 // one socket never interleave. Writes on a non-blocking socket never wait:
 // what the system does not take at once is kept (at most kSendQueueLimit
-// bytes, hawknl/SocketTable.h) and sent by the library's own sender thread;
-// a peer that falls further behind is dropped. The last error is kept per
-// thread and means something only after a call returned its failure value.
+// bytes, hawknl/SocketTable.h) and sent by the library's own sender thread.
+// The peer of an accepted connection that falls further behind is dropped;
+// on other sockets a message that does not fit is not written (nlWrite
+// returns 0) and may be written again later. Writes on a blocking socket
+// wait, at most kBlockingWriteTimeoutMs for each byte the peer takes. The
+// last error is kept per thread and means something only after a call
+// returned its failure value.
 #pragma once
 
 #include <cstdint>
@@ -68,8 +72,10 @@ void nlShutdown();
 
 // Writes nbytes from buffer: on a packet socket as one framed message (at
 // most NL_MAX_PACKET_LENGTH bytes), on a stream socket as they are. Returns
-// nbytes, or -1 with the error set (NL_SOCK_DISCONNECT for a lost or
-// dropped peer; the socket stays failed).
+// nbytes; 0 with nothing written when a non-blocking socket that was not
+// accepted holds too much unsent already; or -1 with the error set
+// (NL_SOCK_DISCONNECT for a lost or dropped peer, or a blocking write that
+// ran out of time; the socket stays failed).
 int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes);
 // Closes the socket: calls blocked on it return, group polls pass it over,
 // and what it still holds is sent for at most kCloseLingerMs. false when
@@ -83,8 +89,9 @@ int32_t nlGetError();
 bool nlSelectNetwork(int32_t network);
 // Switches an option on (NL_BLOCKING_IO, NL_SOCKET_STATS) until the next
 // full start of the library. Sockets opened after NL_BLOCKING_IO block in
-// connect, read and write; the others stay non-blocking. false (error set)
-// for an unknown option or without the library.
+// connect, read and write; the others, and connections accepted on them,
+// stay non-blocking. false (error set) for an unknown option or without the
+// library.
 bool nlEnable(int32_t option);
 
 // Resolves an IPv4 host name or dotted address; the port becomes 0. false
@@ -121,6 +128,9 @@ int32_t nlAcceptConnection(int32_t socket);
 // The socket's own address; an address of an unbound socket, or of one bound
 // to every address, is 127.0.0.1. false (error set) for no socket.
 bool nlGetLocalAddr(int32_t socket, NLaddress* address);
+// The address of a connected socket's peer. false (error set) for no socket
+// or one that is not connected.
+bool nlGetRemoteAddr(int32_t socket, NLaddress* address);
 // The machine's IPv4 addresses (port 0) in the order the system lists its
 // interfaces; *count gets their number. The array stays valid until the
 // calling thread calls again. Null with *count 0 when there are none.

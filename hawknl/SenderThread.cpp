@@ -93,7 +93,8 @@ void* SenderMain(void* generation) {
             entry.unsent.clear();
             if (entry.closing) shutdown(entry.fd, SHUT_RDWR);
             std::lock_guard<std::mutex> senderGuard(sender.mutex);
-            sender.pending.erase(std::find(sender.pending.begin(), sender.pending.end(), work[i]));
+            auto found = std::find(sender.pending.begin(), sender.pending.end(), work[i]);
+            if (found != sender.pending.end()) sender.pending.erase(found);
         }
         work.clear();
     }
@@ -114,6 +115,12 @@ void QueueForSender(const SocketRef& entry) {
 }
 
 void FinishClose(const SocketRef& entry) {
+    if (entry->blocking) {
+        // Nothing waits to be sent; a write blocked on it (holding
+        // writeMutex) returns once the connection is shut.
+        shutdown(entry->fd, SHUT_RDWR);
+        return;
+    }
     std::lock_guard<std::mutex> guard(entry->writeMutex);
     if (!entry->unsent.empty() && !entry->writeFailed) {
         entry->closing = true;
@@ -137,17 +144,24 @@ void StopSender() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The thread owns the list until it has ended: only then is what is
+    // left taken from it.
     HThreadID thread;
-    std::vector<SocketRef> dropped;
     {
         std::lock_guard<std::mutex> guard(sender.mutex);
         ++sender.generation;
         thread = sender.thread;
         sender.thread = 0;
-        dropped.swap(sender.pending);
         Wake(sender);
     }
     if (thread != 0) htThreadJoin(thread, nullptr);
+    std::vector<SocketRef> dropped;
+    {
+        std::lock_guard<std::mutex> guard(sender.mutex);
+        // A start of the library meanwhile may have begun a new thread,
+        // which owns the list now.
+        if (sender.thread == 0) dropped.swap(sender.pending);
+    }
     for (const SocketRef& entry : dropped) shutdown(entry->fd, SHUT_RDWR);
 }
 

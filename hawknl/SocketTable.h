@@ -22,23 +22,30 @@
 
 namespace hawknl {
 
-// Most bytes a socket keeps waiting for its peer to read. A peer that falls
-// further behind is dropped: the write fails and the connection is shut.
+// Most bytes a socket keeps waiting for its peer to read. An accepted
+// connection whose peer falls further behind is dropped: the write fails and
+// the connection is shut. On any other socket the message that would go past
+// it is not written (nlWrite returns 0) and the connection stays.
 constexpr size_t kSendQueueLimit = 256 * 1024;
 // How long a closed socket goes on sending what it still holds (ms).
 constexpr int kCloseLingerMs = 500;
 // Longest wait for a connection to stand (ms).
 constexpr int kConnectTimeoutMs = 10000;
+// Longest wait of a write on a blocking socket for its peer to take any
+// bytes (ms); then the write fails and the connection is shut.
+constexpr int kBlockingWriteTimeoutMs = 10000;
 
 struct SocketEntry {
-    SocketEntry(int fd, int32_t type, bool blocking) : fd(fd), type(type), blocking(blocking) {}
+    SocketEntry(int fd, int32_t type, bool blocking, bool accepted = false)
+        : fd(fd), type(type), blocking(blocking), accepted(accepted) {}
     ~SocketEntry();
     SocketEntry(const SocketEntry&) = delete;
     SocketEntry& operator=(const SocketEntry&) = delete;
 
     const int fd;
     const int32_t type;
-    const bool blocking;             // NL_BLOCKING_IO was on when it opened
+    const bool blocking;             // blocks in read and write
+    const bool accepted;             // taken from a listening socket: dropped when its peer falls behind
     std::atomic<bool> listening{false};
 
     // Reading: guarded by readMutex.
@@ -64,6 +71,9 @@ int ReferenceCount();
 // in the library's current blocking mode; the library's socket number, or -1
 // (error set) when the library is not started.
 int32_t AdoptDescriptor(int fd, int32_t type);
+// The same for a connection taken from a listening socket, in the
+// listener's blocking mode.
+int32_t AdoptAccepted(int fd, int32_t type, bool blocking);
 
 // The entry of a socket, held for the caller; null (error set: no network,
 // or no such socket) otherwise.

@@ -183,7 +183,7 @@ int32_t nlAcceptConnection(int32_t socket) {
         }
         return -1;
     }
-    int32_t accepted = hawknl::AdoptDescriptor(fd, entry->type);
+    int32_t accepted = hawknl::AdoptAccepted(fd, entry->type, entry->blocking);
     if (accepted < 0) close(fd);
     return accepted;
 }

@@ -1,5 +1,6 @@
 #include "net/HttpDownload.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "net/HttpHeaderEnd.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr size_t kRequestBufferSize = 4096;
 constexpr int32_t kReadBlockSize = 4095;
@@ -49,13 +52,16 @@ struct DownloadConnection {
         return group != -1 && nlGroupAddSocket(group, socket);
     }
 
-    // Reads the next block, waiting at most idleMs for it: its size, or -1
-    // at the end (closedByServer tells whether the server closed the
-    // connection), on an error or when the wait ran out.
-    int32_t ReadBlock(char* block, int idleMs, bool& closedByServer) {
+    // Reads the next block, waiting at most idleMs for it and never past
+    // the deadline: its size, or -1 at the end (closedByServer tells whether
+    // the server closed the connection), on an error or when a wait ran out.
+    int32_t ReadBlock(char* block, int idleMs, Clock::time_point deadline, bool& closedByServer) {
         for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return -1;
+            int waitMs = left < idleMs ? static_cast<int>(left) : idleMs;
             int32_t ready;
-            if (nlPollGroup(group, NL_READ_STATUS, &ready, 1, idleMs) != 1) return -1;
+            if (nlPollGroup(group, NL_READ_STATUS, &ready, 1, waitMs) != 1) return -1;
             int32_t n = nlRead(socket, block, kReadBlockSize);
             if (n > 0) return n;
             if (n < 0) {
@@ -67,16 +73,23 @@ struct DownloadConnection {
 };
 
 // Receives the response, keeping the body in body. true when the server
-// closed the connection after the end of the header.
-bool ReceiveBody(DownloadConnection& connection, int idleMs, FILE* body) {
+// closed the connection after the end of a header of at most
+// kMaxResponseHeaderBytes, before the deadline.
+bool ReceiveBody(DownloadConnection& connection, int idleMs, Clock::time_point deadline, FILE* body) {
     char block[kRequestBufferSize];
     int lineFeeds = 0;
+    size_t headerBytes = 0;
     bool closedByServer = false;
     for (;;) {
-        int32_t n = connection.ReadBlock(block, idleMs, closedByServer);
+        int32_t n = connection.ReadBlock(block, idleMs, deadline, closedByServer);
         if (n < 0) return closedByServer && lineFeeds >= 2;
         size_t size = static_cast<size_t>(n);
-        size_t bodyStart = lineFeeds < 2 ? ScanForHeaderEnd(lineFeeds, block, size) : 0;
+        size_t bodyStart = 0;
+        if (lineFeeds < 2) {
+            bodyStart = ScanForHeaderEnd(lineFeeds, block, size);
+            headerBytes += bodyStart;
+            if (headerBytes > kMaxResponseHeaderBytes) return false;
+        }
         if (lineFeeds >= 2 && bodyStart < size && body != nullptr) {
             std::fwrite(block + bodyStart, 1, size - bodyStart, body);
         }
@@ -101,7 +114,8 @@ bool StoreBody(FILE* body, const char* fileName) {
 }  // namespace
 
 int HttpGetToFile(NetSession*, const char* host, const char* path, int32_t port, const char* fileName,
-                  int idleTimeoutMs) {
+                  DownloadTimeLimits limits) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.deadlineMs);
     if (host == nullptr || path == nullptr || fileName == nullptr) return 0;
     if (!FitsTheRequest(host) || !FitsTheRequest(path)) return 0;
     // The request must fit the buffer whole: a cut request is never sent.
@@ -115,7 +129,7 @@ int HttpGetToFile(NetSession*, const char* host, const char* path, int32_t port,
     // The body waits in a file without a name, so a download that is killed
     // leaves nothing behind; it reaches the target only once complete.
     FILE* body = std::tmpfile();
-    bool received = ReceiveBody(connection, idleTimeoutMs, body);
+    bool received = ReceiveBody(connection, limits.idleMs, deadline, body);
     bool stored = received && StoreBody(body, fileName);
     if (body != nullptr) std::fclose(body);
     return stored ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "net/NetSession.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
@@ -26,9 +27,17 @@ bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
     std::memset(bytes + 17 + packet.length, 0, 3);
     int32_t total = static_cast<int32_t>(packet.length + kPacketOverhead);
     int32_t done = 0;
+    std::optional<RealTimeWait> roomWait;
     while (done < total) {
         int32_t n = nlWrite(socket, bytes + done, total - done);
-        if (n < 0) return nlWrite(socket, bytes + done, total - done) >= 0;
+        if (n < 0) return nlWrite(socket, bytes + done, total - done) > 0;
+        if (n == 0) {
+            // The host is behind in reading: wait a little for room, never
+            // giving up the connection.
+            if (!roomWait) roomWait.emplace(kSendRoomWaitMs);
+            if (!roomWait->Pause()) return false;
+            continue;
+        }
         done += n;
     }
     return true;
@@ -39,11 +48,17 @@ bool NetSession::Running() {
     return running != 0;
 }
 
+bool NetSession::HostLost() {
+    SessionLock guard(lock);
+    return hostLost != 0;
+}
+
 bool NetSession::StartThread() {
     {
         SessionLock guard(lock);
         running = 1;
         stopRequest = 0;
+        hostLost = 0;
     }
     if (htThreadCreate(SessionThreadMain, this, false) != 0) return true;
     SessionLock guard(lock);

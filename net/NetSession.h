@@ -48,8 +48,11 @@ public:
 
     // Writes the first length + 20 bytes of packet on socket (the magic and
     // the three bytes after the payload are stored first); after a write
-    // that fails it is tried once more. false when that failed too. A length
-    // the packet cannot hold is refused (false) without writing.
+    // that fails it is tried once more. false when that failed too. When
+    // the socket has no room for it (the host is behind in reading), it
+    // waits up to kSendRoomWaitMs for room, then gives that message up
+    // (false) and the connection stays. A length the packet cannot hold is
+    // refused (false) without writing.
     bool SendPacket(int32_t socket, NetPacket& packet);
 
     // Starts the session thread: running and a cleared stop request are set
@@ -80,6 +83,9 @@ public:
 
     // Whether the session thread runs (read under the lock).
     bool Running();
+    // Whether the connection to the host has ended since the session thread
+    // started (read under the lock).
+    bool HostLost();
 
     int32_t nextId;           // the next id the host gives
     int32_t ownRequestId = -1;
@@ -92,6 +98,7 @@ public:
     int32_t socketType = 0;   // set by Reset before use
     uint8_t stopRequest = 1;
     uint8_t running = 0;
+    uint8_t hostLost = 0;     // the session thread saw the client connection end
     HTmutex lock = nullptr;
     std::deque<NetPacket> replies;  // answers (sender 0, type 100 and up), oldest first
 };

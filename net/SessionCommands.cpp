@@ -16,11 +16,6 @@ namespace {
 // Sender of the message last taken by ReceiveSessionMessage.
 int32_t g_lastSenderId = 0;
 
-uint16_t PortOf(const StringValue& text) {
-    double port = std::trunc(text.ToNumber());
-    return (port >= 1 && port <= 65535) ? static_cast<uint16_t>(port) : kDefaultSessionPort;
-}
-
 int32_t IdOf(const StringValue& text) { return NumberToInt(text.ToNumber()); }
 
 bool ConnectClient(NetSession& session, NLaddress& address, uint16_t port) {
@@ -33,10 +28,15 @@ bool ConnectClient(NetSession& session, NLaddress& address, uint16_t port) {
 
 }  // namespace
 
+uint16_t SessionPortOf(const StringValue& text) {
+    double port = std::trunc(text.ToNumber());
+    return (port >= 1 && port <= 65535) ? static_cast<uint16_t>(port) : kDefaultSessionPort;
+}
+
 double HostSession(const StringValue& portText) {
     NetSession* session = g_netSession;
     if (session == nullptr) return 0;
-    uint16_t port = PortOf(portText);
+    uint16_t port = SessionPortOf(portText);
     session->Reset();
     int32_t listener = nlOpen(port, NL_RELIABLE_PACKETS);
     if (listener == -1) return 0;
@@ -56,7 +56,7 @@ double HostSession(const StringValue& portText) {
 double JoinSession(const StringValue& addressText, const StringValue& portText) {
     NetSession* session = g_netSession;
     if (session == nullptr) return 0;
-    uint16_t port = PortOf(portText);
+    uint16_t port = SessionPortOf(portText);
     session->Reset();
     session->clientSocket = nlOpen(0, NL_RELIABLE_PACKETS);
     if (session->clientSocket == -1) return 0;

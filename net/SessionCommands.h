@@ -5,7 +5,13 @@
 // truncated toward zero.
 #pragma once
 
+#include <cstdint>
+
 #include "core/StringValue.h"
+
+// The port a port text names for HostSession and JoinSession: the number,
+// fractions cut, when it is from 1 to 65535, else 26000.
+uint16_t SessionPortOf(const StringValue& port);
 
 // Starts hosting on the port (26000 when the text is not a number from 1 to
 // 65535, fractions cut): resets the session, listens, connects its own
@@ -24,6 +30,9 @@ double RemoveSessionPlayer(const StringValue& id);
 // Sends a text from sender to target (0: everybody else). 0 when the text is
 // longer than 1024 bytes or the write failed, else 1.
 double SendSessionMessage(const StringValue& sender, const StringValue& target, const StringValue& message);
+// (A write waits up to kSendRoomWaitMs while the host is behind in reading;
+// past that the message is not sent and the result is 0, but the session
+// goes on.)
 // The oldest message of that local player, or the empty text.
 StringValue ReceiveSessionMessage(const StringValue& id);
 // Sender of the message ReceiveSessionMessage last took ("0" before any).

@@ -11,13 +11,22 @@ constexpr uint16_t kDefaultSessionPort = 26000;
 // used up, registrations are answered with INT32_MAX and not listed.
 constexpr int32_t kFirstPlayerId = 101;
 
-// Connections a host keeps at once; further ones are accepted and closed.
+// Connections a host keeps at once, its own client connection included.
+// When they are all open, a newcomer takes the place of the oldest
+// connection that holds no player (its own client connection excepted);
+// when every one holds a player, the newcomer is accepted and closed.
 constexpr size_t kMaxConnections = 100;
+// How long a connection may stay without a registered player before the
+// host closes it (ms, real time); the host's own client connection excepted.
+constexpr int kUnregisteredConnectionMs = 5000;
 // Players a host lists, per connection and in all. A registration beyond
 // either is still answered (with an id of its own), so answers keep their
-// order, but the player is not listed: messages to it are dropped.
-constexpr size_t kMaxPlayersPerConnection = 64;
-constexpr size_t kMaxRemotePlayers = 2048;
+// order, but the player is not listed: messages to it are dropped. The
+// connections alone cannot fill the list, so a newcomer always finds room
+// for its players.
+constexpr size_t kMaxPlayersPerConnection = 16;
+constexpr size_t kMaxRemotePlayers = kMaxConnections * kMaxPlayersPerConnection;
+static_assert(kMaxConnections * kMaxPlayersPerConnection <= kMaxRemotePlayers);
 
 // Messages kept for one local player that the program does not take; newer
 // ones are dropped.
@@ -31,9 +40,24 @@ constexpr int kMaxConnectionMessagesPerPass = 16;
 
 // How long a command waits for a player id or an answer (ms, real time).
 constexpr int kAnswerWaitMs = 2500;
+// How long a write on the client connection waits for room when the host
+// is behind in reading (the network library keeps at most kSendQueueLimit
+// unsent bytes, hawknl/SocketTable.h); then that message is not sent and
+// the command that sent it fails. The connection stays (ms, real time).
+constexpr int kSendRoomWaitMs = 2500;
 // How long the session thread waits for traffic between passes (ms): the
 // shortest after a pass that had something to do, doubling up to the longest
 // while the session is idle. New local players and a stop request are seen
 // at most that late.
 constexpr int kShortestIdleWaitMs = 1;
 constexpr int kLongestIdleWaitMs = 16;
+
+// Downloads: the longest wait for the next data from the server (the
+// connection itself stands or fails within the network library's
+// kConnectTimeoutMs), the longest time a whole download may take from its
+// start to the server's close (ms), and the most bytes of a response header
+// (up to and with its blank line). A download past any of them fails and
+// keeps the old file.
+constexpr int kDownloadIdleTimeoutMs = 30000;
+constexpr int kDownloadDeadlineMs = 120000;
+constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;

@@ -68,9 +68,12 @@ void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vect
         int32_t end = NL_NO_ERROR;
         if (!ReadMessage(client, message.packet, end)) {
             if (Ended(end)) {
-                // The host is gone; the commands find out by their time-outs.
+                // The host is gone: the commands find out by their time-outs,
+                // a program at once through HostLost.
                 state.clientLost = true;
                 nlGroupDeleteSocket(state.group, client);
+                SessionLock guard(session.lock);
+                session.hostLost = 1;
             }
             return;
         }
@@ -83,6 +86,17 @@ void DropConnection(NetSession& session, SessionThreadState& state, int32_t conn
     nlClose(connection);
     ForgetConnection(session, connection);
     std::erase(state.connections, connection);
+    state.unregistered.erase(connection);
+    if (connection == state.ownConnection) state.ownConnection = -1;
+}
+
+void CloseUnregistered(NetSession& session, SessionThreadState& state) {
+    if (state.unregistered.empty()) return;
+    for (int32_t connection :
+         OverdueWithoutPlayers(session, state.unregistered, ConnectionClock::now(), state.unregisteredLimitMs)) {
+        DropConnection(session, state, connection);
+        state.busy = true;
+    }
 }
 
 // One accepted connection per pass. false when the listening socket broke.
@@ -94,10 +108,19 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     }
     state.busy = true;
     if (state.connections.size() >= kMaxConnections) {
-        nlClose(accepted);
+        int32_t room = OldestWithoutPlayers(session, state.connections, state.ownConnection);
+        if (room == -1) {
+            nlClose(accepted);
+            return true;
+        }
+        DropConnection(session, state, room);
+    }
+    state.connections.push_back(accepted);
+    nlGroupAddSocket(state.group, accepted);
+    if (state.ownConnection == -1 && IsOwnClientConnection(session, accepted)) {
+        state.ownConnection = accepted;
     } else {
-        state.connections.push_back(accepted);
-        nlGroupAddSocket(state.group, accepted);
+        state.unregistered[accepted] = ConnectionClock::now();
     }
     return true;
 }
@@ -136,6 +159,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     std::vector<IncomingMessage> incoming;
     DrainClientSocket(session, state, incoming);
     if (session.listenSocket != -1) {
+        CloseUnregistered(session, state);
         if (!AcceptOne(session, state)) {
             CloseSessionSocket(session.listenSocket);
             CloseSessionSocket(session.clientSocket);
@@ -169,6 +193,8 @@ void WaitBetweenPasses(SessionThreadState& state) {
 void EndSessionThread(NetSession& session, SessionThreadState& state) {
     for (int32_t connection : state.connections) nlClose(connection);
     state.connections.clear();
+    state.unregistered.clear();
+    state.ownConnection = -1;
     nlGroupDestroy(state.group);
     state.group = -1;
     SessionLock guard(session.lock);

@@ -5,14 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "net/IdleConnections.h"
 #include "net/NetSession.h"
+#include "net/SessionLimits.h"
 
 // What the thread keeps between passes.
 struct SessionThreadState {
     int32_t group = -1;                 // every socket the thread waits on
-    std::vector<int32_t> connections;   // host: accepted sockets, at most kMaxConnections
+    std::vector<int32_t> connections;   // host: accepted sockets, oldest first, at most kMaxConnections
+    int32_t ownConnection = -1;         // host: the accepted end of its own client connection
+    // Host: accepted connections not yet seen with a player, and when each
+    // came; those still without one after unregisteredLimitMs are closed.
+    std::map<int32_t, ConnectionClock::time_point> unregistered;
+    int unregisteredLimitMs = kUnregisteredConnectionMs;
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
     int idleWaitMs = 1;                 // the next wait for traffic
@@ -26,9 +34,10 @@ enum class PassResult { kGoOn, kEnd };
 
 // One pass: stop check; registrations of new local players sent and given-up
 // ones freed; messages read from the client socket (up to
-// kMaxClientMessagesPerPass) and, on the host, one connection accepted and
-// messages read from each connection that has them (up to
-// kMaxConnectionMessagesPerPass); local delivery, ids
+// kMaxClientMessagesPerPass) and, on the host, connections without a player
+// past their time closed, one connection accepted (in place of the oldest
+// without players when the table is full) and messages read from each
+// connection that has them (up to kMaxConnectionMessagesPerPass); local delivery, ids
 // and answers; the host's dispatch; the resulting messages written. kEnd
 // when the stop request is set, or when the listening socket broke (both
 // sockets are then closed).

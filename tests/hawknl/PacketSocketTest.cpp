@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,19 +162,131 @@ TEST_F(Library, MessagesFromTwoThreadsNeverInterleave) {
     }
 }
 
-TEST_F(Library, WritesNeverWaitAndAPeerThatFallsBehindIsDropped) {
-    LoopbackPair pair;
-    int small = 4096;
-    setsockopt(pair.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    std::string message(16000, 'w');
-    int written = 0;
-    while (written < 2000 && nlWrite(s, message.data(), static_cast<int32_t>(message.size())) > 0) ++written;
-    EXPECT_LT(written, 2000);
+// A peer with a small receive buffer that reads nothing.
+class SlowPeer : public Library {
+protected:
+    void SetUp() override {
+        Library::SetUp();
+        int small = 4096;
+        setsockopt(pair_.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
+    // Writes 16000-byte messages until a write does not return their size
+    // (at most 2000); how many went.
+    int FillUp(int32_t s, int32_t& last) {
+        std::string message(16000, 'w');
+        int written = 0;
+        while (written < 2000 && (last = nlWrite(s, message.data(), 16000)) == 16000) ++written;
+        return written;
+    }
+    LoopbackPair pair_;
+};
+
+TEST_F(SlowPeer, AcceptedConnectionThatFallsBehindIsDropped) {
+    int32_t s = hawknl::AdoptAccepted(pair_.local, NL_RELIABLE_PACKETS, false);
+    int32_t last = 0;
+    EXPECT_LT(FillUp(s, last), 2000);
+    EXPECT_EQ(last, -1);
     EXPECT_EQ(nlGetError(), NL_SOCK_DISCONNECT);
     EXPECT_EQ(nlWrite(s, "x", 1), -1);
     char buffer[16];
     EXPECT_EQ(ReadNext(s, buffer, sizeof buffer), -1);  // and its reading side ends
+}
+
+TEST_F(SlowPeer, OwnConnectionAheadOfItsPeerWritesNothingMoreAndStays) {
+    // A peer that has not read yet (a small receive buffer would make the
+    // reading below crawl).
+    LoopbackPair pair;
+    int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
+    int32_t last = 0;
+    int written = FillUp(s, last);
+    EXPECT_LT(written, 2000);
+    EXPECT_EQ(last, 0);
+    // Once the peer reads, every message went whole, and writing goes on.
+    std::string expected;
+    for (int i = 0; i < written; ++i) expected += NlFrame(std::string(16000, 'w'));
+    expected += NlFrame("end");
+    std::string got;
+    char bytes[65536];
+    bool endWritten = false;
+    while (got.size() < expected.size()) {
+        pollfd p{pair.peer, POLLIN, 0};
+        if (poll(&p, 1, 5000) != 1) break;
+        ssize_t n = recv(pair.peer, bytes, sizeof bytes, 0);
+        if (n <= 0) break;
+        got.append(bytes, static_cast<size_t>(n));
+        if (!endWritten) {
+            int32_t result = nlWrite(s, "end", 3);
+            ASSERT_GE(result, 0);
+            endWritten = result == 3;
+        }
+    }
+    EXPECT_TRUE(endWritten);
+    EXPECT_TRUE(got == expected) << got.size() << " bytes of " << expected.size();
+}
+
+TEST_F(SlowPeer, LastShutdownWithUnsentBytesEndsCleanly) {
+    // The library's sender still holds bytes for the peer when the library
+    // stops: the stop waits a while, then takes them from the sender.
+    for (int round = 0; round < 3; ++round) {
+        LoopbackPair pair;
+        int small = 4096;
+        setsockopt(pair.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
+        int32_t last = 0;
+        FillUp(s, last);
+        EXPECT_EQ(last, 0);
+        nlShutdown();
+        EXPECT_EQ(hawknl::ReferenceCount(), 0);
+        ASSERT_TRUE(nlInit());
+    }
+}
+
+TEST_F(Library, AcceptedConnectionsTakeTheListenersBlockingMode) {
+    for (bool blockingListener : {false, true}) {
+        SCOPED_TRACE(blockingListener ? "blocking listener" : "non-blocking listener");
+        nlShutdown();
+        ASSERT_TRUE(nlInit());  // a full start: non-blocking by default
+        if (blockingListener) ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        int32_t listener = nlOpen(0, NL_RELIABLE_PACKETS);
+        ASSERT_TRUE(nlListen(listener));
+        NLaddress address;
+        ASSERT_TRUE(nlGetLocalAddr(listener, &address));
+        // The library-wide mode changes after the listener opened.
+        if (!blockingListener) ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        int32_t client = nlOpen(0, NL_RELIABLE_PACKETS);
+        ASSERT_TRUE(nlConnect(client, &address));
+        int32_t group = nlGroupCreate();
+        nlGroupAddSocket(group, listener);
+        int32_t ready;
+        ASSERT_EQ(nlPollGroup(group, NL_READ_STATUS, &ready, 1, 5000), 1);
+        nlGroupDestroy(group);
+        int32_t accepted = nlAcceptConnection(listener);
+        ASSERT_GE(accepted, 0);
+        EXPECT_EQ(hawknl::Acquire(accepted)->blocking, blockingListener);
+        NLaddress own, peer;
+        ASSERT_TRUE(nlGetLocalAddr(client, &own));
+        ASSERT_TRUE(nlGetRemoteAddr(accepted, &peer));
+        EXPECT_EQ(peer.host, own.host);
+        EXPECT_EQ(peer.port, own.port);
+    }
+}
+
+TEST_F(Library, CloseReleasesAWriteBlockedOnAPeerThatNeverReads) {
+    ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+    LoopbackPair pair;
+    int32_t s = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE);
+    std::atomic<bool> started{false};
+    std::atomic<int32_t> result{0};
+    std::thread writer([&] {
+        std::string bytes(8 << 20, 'b');  // far more than the system holds
+        started = true;
+        result = nlWrite(s, bytes.data(), static_cast<int32_t>(bytes.size()));
+    });
+    while (!started) std::this_thread::yield();
+    // The write may block before or after the close: either way it ends.
+    ASSERT_TRUE(nlClose(s));
+    writer.join();
+    EXPECT_EQ(result, -1);
 }
 
 TEST_F(Library, LocalAddressesAndTheirText) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SessionTestSupport.h"
+#include "net/SessionLimits.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(HostileFrames, RegistrationFloodIsAnsweredInOrderButListedOnlyUpToTheCap)
         EXPECT_TRUE(previous == 0 || id.target == previous + 1) << id.target << " after " << previous;
         previous = id.target;
     }
-    EXPECT_EQ(Count(), 64);
+    EXPECT_EQ(Count(), static_cast<int>(kMaxPlayersPerConnection));
 }
 
 TEST_F(HostileFrames, ConnectionsBeyondOneHundredAreClosedAtOnce) {

@@ -188,11 +188,62 @@ TEST(HttpDownload, ServerThatNeverAnswersRunsIntoTheIdleTimeout) {
         script.holdOpenMs = 3000;
         HttpTestServer server(script);
         ASSERT_GT(server.Port(), 0);
-        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str(), 200), 0);
+        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str(), {200}), 0);
         EXPECT_EQ(ReadFile(file), "old contents");
     }
     EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"keep.txt"});
     EXPECT_EQ(hawknl::ReferenceCount(), 0);
+}
+
+TEST(HttpDownload, HeaderIsTakenUpToItsCapAndNoFurther) {
+    TempDir dir;
+    std::string file = dir.File("keep.txt");
+    const std::string status = "HTTP/1.0 200 OK\r\n";
+    const std::string end = "\r\n";
+    // Header lines of 64 bytes (with their line end) up to a given size.
+    auto padding = [](size_t size) {
+        std::string lines;
+        while (lines.size() + 64 <= size) lines += "X-Pad: " + std::string(55, 'p') + "\r\n";
+        return lines + std::string(size - lines.size(), 'q');
+    };
+    const struct {
+        size_t headerSize;  // status line, fields and the blank line
+        int result;
+    } cases[] = {{kMaxResponseHeaderBytes, 1}, {kMaxResponseHeaderBytes + 1, 0}, {8 * kMaxResponseHeaderBytes, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headerSize);
+        WriteFile(file, "old contents");
+        std::string fields = padding(c.headerSize - status.size() - end.size() - 2);
+        HttpTestServer server({{status + fields + "\r\n" + end + "body"}});
+        ASSERT_GT(server.Port(), 0);
+        EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str()), c.result);
+        EXPECT_EQ(ReadFile(file), c.result == 1 ? "body" : "old contents");
+    }
+    // A header without an end, sent for ever.
+    WriteFile(file, "old contents");
+    HttpTestServer::Script endless{{status}};
+    for (int i = 0; i < 4000; ++i) endless.pieces.push_back(padding(1024));
+    HttpTestServer server(endless);
+    ASSERT_GT(server.Port(), 0);
+    EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str()), 0);
+    EXPECT_EQ(ReadFile(file), "old contents");
+    EXPECT_EQ(hawknl::ReferenceCount(), 0);
+}
+
+TEST(HttpDownload, ServerThatDripsRunsIntoTheDeadline) {
+    TempDir dir;
+    std::string file = dir.File("keep.txt");
+    WriteFile(file, "old contents");
+    // A byte every 15 ms keeps every wait short; only the deadline ends it.
+    HttpTestServer::Script script;
+    for (char c : std::string("HTTP/1.0 200 OK\r\n\r\n") + std::string(2000, 'd')) script.pieces.push_back(std::string(1, c));
+    HttpTestServer server(script);
+    ASSERT_GT(server.Port(), 0);
+    DownloadTimeLimits limits;
+    limits.deadlineMs = 300;
+    EXPECT_EQ(HttpGetToFile(nullptr, "127.0.0.1", "/", server.Port(), file.c_str(), limits), 0);
+    EXPECT_EQ(ReadFile(file), "old contents");
+    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"keep.txt"});
 }
 
 TEST(HttpDownload, HostOrPathThatWouldChangeTheRequestIsRefusedBeforeConnecting) {

@@ -72,7 +72,7 @@ private:
             request_.append(buffer, static_cast<size_t>(n));
         }
         for (const std::string& piece : script_.pieces) {
-            send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
+            if (send(client, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;  // the client left
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
         if (script_.holdOpenMs > 0) {

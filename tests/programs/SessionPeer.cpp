@@ -10,6 +10,9 @@
 //   sender               last sender     count                visible players
 //   playerid K           id              name ID              name
 //   addresses            address list    quit                 ends the session, "bye"
+//   flood FROM TO N SIZE sends up to N messages of SIZE bytes, stopping at the first that fails:
+//                        how many were sent
+//   download HOST PORT PATH FILE         1 or 0
 #include <time.h>
 
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "core/Services.h"
+#include "net/HttpDownload.h"
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
 
@@ -73,6 +77,20 @@ std::string Run(const std::string& line) {
     if (command == "playerid") return words >> a, GetSessionPlayerId(std::stod(a)).CStr();
     if (command == "name") return words >> a, GetSessionPlayerName(StringValue(a.c_str())).CStr();
     if (command == "addresses") return ResetSessionAndListAddresses().CStr();
+    if (command == "flood") {
+        int count = 0, size = 0;
+        words >> a >> b >> count >> size;
+        StringValue text(std::string(static_cast<size_t>(size), 'f').c_str());
+        int sent = 0;
+        while (sent < count && SendSessionMessage(StringValue(a.c_str()), StringValue(b.c_str()), text)) ++sent;
+        return std::to_string(sent);
+    }
+    if (command == "download") {
+        std::string host, port, path, file;
+        words >> host >> port >> path >> file;
+        return Number(DownloadUrlToFile(StringValue(host.c_str()), StringValue(path.c_str()), std::stod(port),
+                                        StringValue(file.c_str())));
+    }
     return "unknown command";
 }
 

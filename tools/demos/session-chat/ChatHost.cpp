@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot host on port %s\n", argv[1]);
         return 1;
     }
-    std::printf("hosting on port %s\n", argv[1]);
+    std::printf("hosting on port %u\n", static_cast<unsigned>(SessionPortOf(StringValue(argv[1]))));
     return Chat(argv[2]);
 }

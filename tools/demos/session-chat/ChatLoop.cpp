@@ -44,6 +44,10 @@ int Chat(const char* name) {
     std::fflush(stdout);
     std::string line;
     for (;;) {
+        if (g_netSession->HostLost()) {
+            std::printf("the host has left; the chat is over\n");
+            break;
+        }
         pollfd input{0, POLLIN, 0};
         if (poll(&input, 1, 50) > 0) {
             if (!std::getline(std::cin, line) || line == "/quit") break;

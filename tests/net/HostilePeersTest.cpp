@@ -1,0 +1,274 @@
+// Peers that behave badly towards a host process (idle, greedy, flooding,
+// never reading, breaking off), each case on a host of its own and each
+// followed, while the bad peers are still there, by a well-behaved client
+// that must be able to join, be relayed a message and get an answer.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SessionTestSupport.h"
+#include "net/SessionLimits.h"
+
+// Named, so that its helpers stay apart from other files' in a unity build.
+namespace hostilepeers {
+namespace {
+
+using sessiontest::Frame;
+using sessiontest::Message;
+using sessiontest::PeerProcess;
+using sessiontest::RawPeer;
+using sessiontest::ReadMessage;
+using sessiontest::RegistrationPayload;
+
+constexpr int kPort = 26000;
+
+// A host process with one player of its own, and the bad peers of a case.
+struct Scene {
+    PeerProcess host;
+    std::string aliceId;
+    std::vector<std::unique_ptr<RawPeer>> peers;
+
+    RawPeer& Connect(int receiveBuffer = 0) {
+        peers.push_back(std::make_unique<RawPeer>(kPort, receiveBuffer));
+        return *peers.back();
+    }
+};
+
+// Registers count players at once on the peer; how many ids came back.
+int RegisterMany(RawPeer& peer, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += Frame(Message(1, 0, 0, RegistrationPayload("Greedy" + std::to_string(i))));
+    if (!peer.Send(all)) return 0;
+    int ids = 0;
+    ReadMessage id;
+    while (ids < count && peer.ReceiveType(2, id)) ++ids;
+    return ids;
+}
+
+// Whether the peer's join check is answered.
+bool Answered(RawPeer& peer, int32_t ownId) {
+    if (!peer.Send(Frame(Message(104, 0, ownId)))) return false;
+    ReadMessage answer;
+    return peer.ReceiveType(104, answer) && answer.PayloadInt() == 1;
+}
+
+// The well-behaved client: joins, sends to the host's player, is sent to,
+// and gets an answer to a query.
+void ExpectNewcomerServed(Scene& scene) {
+    PeerProcess newcomer;
+    ASSERT_EQ(newcomer.Ask("join - 26000"), "1");
+    std::string id = newcomer.Ask("create Newcomer");
+    ASSERT_GE(std::atoi(id.c_str()), 101) << id;
+    EXPECT_EQ(newcomer.Ask("send " + id + " " + scene.aliceId + " hello host"), "1");
+    EXPECT_EQ(scene.host.Ask("await " + scene.aliceId + " 5000"), "hello host");
+    EXPECT_EQ(scene.host.Ask("send " + scene.aliceId + " " + id + " hello newcomer"), "1");
+    EXPECT_EQ(newcomer.Ask("await " + id + " 5000"), "hello newcomer");
+    EXPECT_EQ(newcomer.Ask("name " + scene.aliceId), "Alice");
+}
+
+struct PeerCase {
+    const char* name;
+    std::function<void(Scene&)> behave;
+};
+
+const std::vector<PeerCase>& PeerCases() {
+    static const std::vector<PeerCase> cases = {
+        {"IdleConnectionsFillTheTable",
+         [](Scene& scene) {
+             // With the host's own connection the table is full: the
+             // newcomer takes the place of the oldest idle one.
+             for (size_t i = 1; i < kMaxConnections; ++i) ASSERT_TRUE(scene.Connect().Connected());
+         }},
+        {"GreedyConnectionsRegisterMoreThanTheirShare",
+         [](Scene& scene) {
+             // Every connection but the newcomer's registers more players
+             // than it may list.
+             for (size_t i = 2; i < kMaxConnections; ++i) {
+                 ASSERT_EQ(RegisterMany(scene.Connect(), static_cast<int>(kMaxPlayersPerConnection) + 8),
+                           static_cast<int>(kMaxPlayersPerConnection) + 8);
+             }
+         }},
+        {"RegistrationFloodOnOneConnection",
+         [](Scene& scene) { ASSERT_EQ(RegisterMany(scene.Connect(), 200), 200); }},
+        {"PeerThatNeverReads",
+         [](Scene& scene) {
+             RawPeer& sleeper = scene.Connect(4096);
+             int32_t sleeperId = sleeper.Register("Sleeper");
+             ASSERT_GE(sleeperId, 101);
+             RawPeer& talker = scene.Connect();
+             int32_t talkerId = talker.Register("Talker");
+             std::string burst;
+             for (int i = 0; i < 64; ++i) burst += Frame(Message(3, sleeperId, talkerId, std::string(1024, 'm')));
+             for (int round = 0; round < 64; ++round) ASSERT_TRUE(talker.Send(burst));
+             ASSERT_TRUE(Answered(talker, talkerId));
+         }},
+        {"HalfAFrameThenSilence",
+         [](Scene& scene) {
+             RawPeer& stalled = scene.Connect();
+             int32_t id = stalled.Register("Stalled");
+             ASSERT_TRUE(stalled.Send(Frame(Message(104, 0, id)).substr(0, 9)));
+         }},
+        {"AMegabyteOfGarbage",
+         [](Scene& scene) {
+             RawPeer& garbage = scene.Connect();
+             garbage.Send(std::string(1 << 20, 'G'));
+             EXPECT_TRUE(garbage.Ended());
+         }},
+        {"ResetInMidFrame",
+         [](Scene& scene) {
+             RawPeer& leaving = scene.Connect();
+             int32_t id = leaving.Register("Leaving");
+             ASSERT_TRUE(leaving.Send(Frame(Message(3, -1, id, "cut")).substr(0, 12)));
+             leaving.Reset();
+         }},
+        {"FloodOfAHundredThousandMessages",
+         [](Scene& scene) {
+             RawPeer& flooder = scene.Connect();
+             int32_t id = flooder.Register("Flooder");
+             std::string flood;
+             for (int i = 0; i < 100000; ++i) flood += Frame(Message(3, 999999, id, "x"));
+             ASSERT_TRUE(flooder.Send(flood));
+         }},
+        {"ImpersonationOfTheHostsPlayer",
+         [](Scene& scene) {
+             RawPeer& impostor = scene.Connect();
+             int32_t id = impostor.Register("Impostor");
+             int32_t alice = std::atoi(scene.aliceId.c_str());
+             ASSERT_TRUE(impostor.Send(Frame(Message(3, -1, alice, "not Alice")) + Frame(Message(4, 0, alice))));
+             ASSERT_TRUE(Answered(impostor, id));
+         }},
+        {"DownloadAtTheHost",
+         [](Scene& scene) {
+             // Nobody listens on port 9 of the private network: the download
+             // fails, and the host's sockets must not turn blocking.
+             EXPECT_EQ(scene.host.Ask("download 127.0.0.1 9 / unused-download.txt"), "0");
+         }},
+    };
+    return cases;
+}
+
+class HostilePeers : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!sessiontest::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    }
+};
+
+TEST_F(HostilePeers, NewcomerIsServedWhileEachBadPeerIsThere) {
+    for (const PeerCase& c : PeerCases()) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+        scene.aliceId = scene.host.Ask("create Alice");
+        ASSERT_EQ(scene.aliceId, "101");
+        c.behave(scene);
+        ExpectNewcomerServed(scene);
+        // The host's own player was never removed or impersonated.
+        EXPECT_EQ(scene.host.Ask("name 101"), "Alice");
+    }
+}
+
+TEST_F(HostilePeers, ConnectionWithoutAPlayerIsClosedAfterItsTime) {
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    RawPeer& idle = scene.Connect();
+    RawPeer& registered = scene.Connect();
+    int32_t id = registered.Register("Registered");
+    ASSERT_GE(id, 101);
+    EXPECT_TRUE(idle.Ended(kUnregisteredConnectionMs + 10000));
+    EXPECT_TRUE(Answered(registered, id));
+}
+
+// Bytes the system holds unsent on the host's connection to a local port
+// (the send queue of /proc/net/tcp), or -1 when there is no such connection.
+long HostSendQueue(int peerPort) {
+    FILE* table = std::fopen("/proc/self/net/tcp", "r");
+    if (table == nullptr) return -1;
+    char line[512];
+    long queue = -1;
+    while (std::fgets(line, sizeof line, table) != nullptr) {
+        unsigned localPort = 0, remotePort = 0;
+        unsigned long txQueue = 0;
+        if (std::sscanf(line, " %*d: %*8x:%x %*8x:%x %*x %lx", &localPort, &remotePort, &txQueue) == 3 &&
+            localPort == static_cast<unsigned>(kPort) && remotePort == static_cast<unsigned>(peerPort)) {
+            queue = static_cast<long>(txQueue);
+        }
+    }
+    std::fclose(table);
+    return queue;
+}
+
+int LocalPort(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(HostilePeers, ShutdownAndResetWithBytesUnsentToAPeerThatStoppedReading) {
+    PeerProcess host;
+    for (const char* end : {"addresses", "quit"}) {
+        SCOPED_TRACE(end);
+        ASSERT_EQ(host.Ask("host 26000"), "1");
+        RawPeer sleeper(kPort, 4096);
+        int32_t sleeperId = sleeper.Register("Sleeper");
+        ASSERT_GE(sleeperId, 101);
+        RawPeer talker(kPort);
+        int32_t talkerId = talker.Register("Talker");
+        constexpr int kBurst = 64;
+        std::string burst;
+        for (int i = 0; i < kBurst; ++i) burst += Frame(Message(3, sleeperId, talkerId, std::string(1024, 'u')));
+        // Messages for the sleeper until the system takes less than half of
+        // a burst: the host's network library holds the rest, well below
+        // what would make it drop the sleeper.
+        const long burstOnTheWire = kBurst * (4 + 1044);
+        long before = 0;
+        bool held = false;
+        for (int round = 0; round < 1000 && !held; ++round) {
+            ASSERT_TRUE(talker.Send(burst));
+            ASSERT_TRUE(Answered(talker, talkerId));  // the host has relayed the burst
+            long queue = HostSendQueue(LocalPort(sleeper.Fd()));
+            ASSERT_GE(queue, 0);
+            held = round > 0 && queue - before < burstOnTheWire / 2;
+            before = queue;
+        }
+        ASSERT_TRUE(held);
+        EXPECT_EQ(host.Ask(end), end == std::string("quit") ? "bye" : "127.0.0.1");
+    }
+}
+
+TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSession) {
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    scene.aliceId = scene.host.Ask("create Alice");
+    PeerProcess fast;
+    ASSERT_EQ(fast.Ask("join - 26000"), "1");
+    std::string fastId = fast.Ask("create Fast");
+    ASSERT_GE(std::atoi(fastId.c_str()), 101);
+    // The host reads nothing while it is stopped: the client sends until it
+    // has waited its time for room, and gives up that one message only.
+    scene.host.Pause(true);
+    std::string sent = fast.Ask("flood " + fastId + " " + scene.aliceId + " 1000000 1024", 60000);
+    scene.host.Pause(false);
+    EXPECT_GT(std::atoi(sent.c_str()), 0) << sent;
+    EXPECT_LT(std::atoi(sent.c_str()), 1000000) << sent;
+    // The host catches up with what it took meanwhile, then answers.
+    std::string count;
+    for (int tries = 0; tries < 10 && (count = fast.Ask("count")) != "2"; ++tries) {
+    }
+    EXPECT_EQ(count, "2");
+    EXPECT_EQ(scene.host.Ask("send " + scene.aliceId + " " + fastId + " still there"), "1");
+    EXPECT_EQ(fast.Ask("await " + fastId + " 20000", 30000), "still there");
+    EXPECT_EQ(fast.Ask("send " + fastId + " " + scene.aliceId + " yes"), "1");
+}
+
+}  // namespace
+}  // namespace hostilepeers

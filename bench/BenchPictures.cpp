@@ -71,7 +71,20 @@ void WritePicture(const std::string& path, int w, int h, Kind kind) {
     image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_BGRA;
     if (!png_image_write_to_file(&image, path.c_str(), 0, bgra.data(), 0, nullptr)) std::abort();
-    if (kind == Kind::Background) WriteBmp(path.substr(0, path.size() - 4) + ".bmp", bgra, w, h);
+    const std::string bmpPath = path.substr(0, path.size() - 4) + ".bmp";
+    if (kind == Kind::Background) WriteBmp(bmpPath, bgra, w, h);
+    if (kind == Kind::Card) {
+        // The BMP card has the sprites' key colour (red 255, green 0, blue
+        // 128) where the PNG card is transparent.
+        for (size_t i = 0; i < bgra.size(); i += 4) {
+            if (bgra[i + 3] == 0) {
+                bgra[i] = 128;
+                bgra[i + 1] = 0;
+                bgra[i + 2] = 255;
+            }
+        }
+        WriteBmp(bmpPath, bgra, w, h);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Image loads beside plain decodes of the same files, measured in turns in
-// the same run: a PNG card (64 x 89) and a PNG background (320 x 240) into
-// an RgbaImage and into a sprite or background slot, beside libpng's own
-// decode to RGBA; a 24-bit BMP background (320 x 240) likewise, beside a
-// plain decoder that reads the whole file and turns its rows into RGBA.
+// the same run: a card (64 x 89) and a background (320 x 240), each as PNG
+// and as 24-bit BMP, into an RgbaImage and into a sprite or background slot
+// (the slots take BMP files straight into the screen's format), PNG beside
+// libpng's own decode to RGBA, BMP beside a plain decoder that reads the
+// whole file and turns its rows into RGBA.
 // Counters as InTurns gives them: CPU milliseconds of each a load, their
 // ratio and the minor page faults each takes.
 #include <benchmark/benchmark.h>
@@ -89,22 +90,32 @@ void BmpIntoRgbaImage(benchmark::State& state, const char* name) {
         "plain", [&] { return PlainBmpDecode(path, file, rgba); });
 }
 
-void LoadSpriteSlot(benchmark::State& state, const char* name) {
+// Reference decoders for the slot loads: libpng for PNG files, the plain
+// decoder for BMP files.
+struct Reference {
+    explicit Reference(bool png) : png(png) {}
+    const char* Name() const { return png ? "libpng" : "plain"; }
+    bool Decode(const std::string& path) { return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba); }
+    bool png;
+    std::vector<uint8_t> file, rgba;
+};
+
+void LoadSpriteSlot(benchmark::State& state, const char* name, bool png) {
     const std::string path = Pictures().Path(name);
     OpenGLRainbows& screen = BenchScreen();
-    std::vector<uint8_t> rgba;
+    Reference reference(png);
     InTurns(
-        state, "load", [&] { return screen.LoadSprite(1000, path.c_str(), kDefaultSpriteKey) == 1; }, "libpng",
-        [&] { return LibpngDecode(path, rgba); });
+        state, "load", [&] { return screen.LoadSprite(1000, path.c_str(), kDefaultSpriteKey) == 1; },
+        reference.Name(), [&] { return reference.Decode(path); });
 }
 
 void LoadBackgroundSlot(benchmark::State& state, const char* name, bool png) {
     const std::string path = Pictures().Path(name);
     OpenGLRainbows& screen = BenchScreen();
-    std::vector<uint8_t> file, rgba;
+    Reference reference(png);
     InTurns(
-        state, "load", [&] { return screen.LoadBackground(1, path.c_str()) == 1; }, png ? "libpng" : "plain",
-        [&] { return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba); });
+        state, "load", [&] { return screen.LoadBackground(1, path.c_str()) == 1; }, reference.Name(),
+        [&] { return reference.Decode(path); });
 }
 
 }  // namespace
@@ -112,6 +123,8 @@ void LoadBackgroundSlot(benchmark::State& state, const char* name, bool png) {
 BENCHMARK_CAPTURE(PngIntoRgbaImage, card_64x89_vs_libpng, "card.png");
 BENCHMARK_CAPTURE(PngIntoRgbaImage, background_320x240_vs_libpng, "background.png");
 BENCHMARK_CAPTURE(BmpIntoRgbaImage, background_320x240_vs_plain_decoder, "background.bmp");
-BENCHMARK_CAPTURE(LoadSpriteSlot, card_64x89_png_vs_libpng, "card.png");
+BENCHMARK_CAPTURE(BmpIntoRgbaImage, card_64x89_vs_plain_decoder, "card.bmp");
+BENCHMARK_CAPTURE(LoadSpriteSlot, card_64x89_png_vs_libpng, "card.png", true);
+BENCHMARK_CAPTURE(LoadSpriteSlot, card_64x89_bmp_vs_plain_decoder, "card.bmp", false);
 BENCHMARK_CAPTURE(LoadBackgroundSlot, background_320x240_png_vs_libpng, "background.png", true);
 BENCHMARK_CAPTURE(LoadBackgroundSlot, background_320x240_bmp_vs_plain_decoder, "background.bmp", false);

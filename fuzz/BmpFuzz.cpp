@@ -1,5 +1,7 @@
 // BMP reading: the input is a BMP file, read as the sprite loader reads one
-// (with the sprites' key colour).
+// (with the sprites' key colour) straight into an image, and as the other
+// loaders read one, into a picture; the image must be the one built from
+// the picture.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,13 +9,46 @@
 #include "gfx2d/BmpReader.h"
 #include "gfx2d/ImageLimits.h"
 #include "gfx2d/OpenGLRainbows.h"
+#include "gfx2d/Surface16.h"
+#include "gfx2d/UpperMemory.h"
+
+namespace {
+
+bool SameImage(const Surface16& a, const Surface16& b) {
+    if (a.width != b.width || a.height != b.height || a.key != b.key || a.hasKey != b.hasKey) return false;
+    for (int64_t y = 0; y < a.height; ++y) {
+        if (a.rowFlags[y] != b.rowFlags[y]) return false;
+    }
+    for (int64_t i = 0; i < int64_t{a.width} * a.height; ++i) {
+        if (a.pixels[i] != b.pixels[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Initialise();
-    fuzzsupport::InputStream file(data, size);
+    InitUpperMemory();
     RgbaImage picture;
-    if (ReadBmpFile(file.get(), kDefaultSpriteKey, picture) &&
-        !ImageSizeAllowed(picture.width(), picture.height()))
+    bool pictureRead;
+    {
+        fuzzsupport::InputStream file(data, size);
+        pictureRead = ReadBmpFile(file.get(), kDefaultSpriteKey, picture);
+    }
+    if (pictureRead && !ImageSizeAllowed(picture.width(), picture.height()))
         fuzzsupport::Fail("a picture outside the size cap was read");
+
+    Surface16 direct;
+    fuzzsupport::InputStream file(data, size);
+    const BmpToSurface result = ReadBmpFile(file.get(), kDefaultSpriteKey, direct);
+    if (result == BmpToSurface::kNoMemory) return 0;  // both would not fit at once
+    if ((result == BmpToSurface::kBuilt) != pictureRead)
+        fuzzsupport::Fail("the image and picture readers disagree on a file");
+    if (!pictureRead) return 0;
+    Surface16 built;
+    built.FromRgba(picture, kDefaultSpriteKey, nullptr);
+    if (built.HasPixels() && !SameImage(direct, built))
+        fuzzsupport::Fail("the image read straight differs from the one built from the picture");
     return 0;
 }

@@ -7,8 +7,10 @@
 #include <new>
 #include <utility>
 
+#include "gfx2d/Colour565.h"
 #include "gfx2d/ImageFileAccess.h"
 #include "gfx2d/ImageLimits.h"
+#include "gfx2d/Surface16.h"
 
 namespace {
 
@@ -20,8 +22,12 @@ constexpr int kPaletteEntries = 256;
 // none, and colour masks (the usual masks give the B, G, R layout read here).
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kColourMasks = 3;
-// Pixel rows are read in blocks of about this many bytes (at least a row).
-constexpr int64_t kReadChunkBytes = 64 * 1024;
+// Pixel rows are read in blocks of about this many bytes (at least a row):
+// beside the picture being built, when it is an RgbaImage on the heap;
+// larger for a Surface16, which holds its pixels in upper memory (fewer
+// reads for a full-screen picture, and still less heap than a picture).
+constexpr int64_t kPictureReadBlockBytes = 64 * 1024;
+constexpr int64_t kImageReadBlockBytes = 256 * 1024;
 
 // A little-endian reader over a stream that keeps count of what it took.
 class BmpInput {
@@ -62,6 +68,8 @@ public:
         return true;
     }
     int64_t Remaining() const { return length_ - position_; }
+    // False when the stream's length could not be found (length -1).
+    bool Opened() const { return length_ >= 0; }
 
 private:
     FILE* stream_;
@@ -132,20 +140,24 @@ int ReadPalette(BmpInput& in, const BmpHeader& h, uint8_t (&palette)[kPaletteEnt
     return static_cast<int>(kept);
 }
 
+// The palette index of pixel x of a row of 1, 4 or 8 bits a pixel.
+template <int kBits>
+unsigned PixelIndex(const uint8_t* row, int32_t x) {
+    if constexpr (kBits == 1) return row[x / 8] >> (7 - x % 8) & 1;
+    else if constexpr (kBits == 4) return (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
+    else return row[x];
+}
+
 // The B, G, R bytes of pixel x of a row: in the row itself at 24 and 32
 // bits a pixel, else in the palette entry that the pixel's index names.
 template <int kBits>
 const uint8_t* PixelBgr(const uint8_t* row, int32_t x, const uint8_t* palette) {
     if constexpr (kBits >= 24) return row + int64_t{x} * (kBits / 8);
-    unsigned index;
-    if constexpr (kBits == 1) index = row[x / 8] >> (7 - x % 8) & 1;
-    else if constexpr (kBits == 4) index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
-    else index = row[x];
-    return palette + index * 4;
+    else return palette + PixelIndex<kBits>(row, x) * 4;
 }
 
-// Writes every byte of the row's pixels; pixels matching the key (unless
-// kNoKeyColour) become 0, 0, 0, 0.
+// Writes every byte of the row's pixels as R, G, B, A; pixels matching the
+// key (unless kNoKeyColour) become 0, 0, 0, 0.
 template <int kBits>
 void DecodeRowOf(const uint8_t* row, int32_t width, const uint8_t* palette, int32_t key, uint8_t* out) {
     if (key == kNoKeyColour) {
@@ -179,6 +191,99 @@ void DecodeRow(const uint8_t* row, int32_t width, int bits, const uint8_t* palet
     }
 }
 
+// The colour table in the screen's format: every entry as the pixel it
+// becomes (the image's key for an entry matching the key colour).
+struct ScreenPalette {
+    uint16_t pixel[kPaletteEntries];
+    uint8_t keyed[kPaletteEntries];
+};
+
+void ConvertPalette(const uint8_t* palette, int32_t key, uint16_t imageKey, ScreenPalette& out) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
+        const uint8_t* bgr = palette + i * 4;
+        const bool keyed = MatchesKeyColour(bgr[2], bgr[1], bgr[0], key);
+        out.pixel[i] = keyed ? imageKey : Rgb565(bgr[2], bgr[1], bgr[0]);
+        out.keyed[i] = keyed ? 1 : 0;
+    }
+}
+
+uint32_t Little32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// One pixel of 0xRRGGBB (the file's B, G, R bytes; bits above them are
+// ignored) in the screen's format: the image's key when it matches the key
+// colour (given here as 0xRRGGBB too), which sets flag.
+template <bool kKeyed>
+uint16_t ScreenPixel(uint32_t rgb, uint32_t fileKey, uint16_t imageKey, uint8_t& flag) {
+    if constexpr (kKeyed) {
+        const bool keyed = (rgb & 0xFFFFFF) == fileKey;
+        flag |= keyed ? 1 : 0;
+        return keyed ? imageKey : Rgb888To565(rgb);
+    }
+    return Rgb888To565(rgb);
+}
+
+// Rows of 24 or 32 bits a pixel. 24-bit rows go four pixels (three words)
+// at a time, the words taken whole: the row's bytes are read once, not
+// byte by byte.
+template <int kBits, bool kKeyed>
+uint8_t ConvertDirectRow(const uint8_t* row, int32_t width, uint32_t fileKey, uint16_t imageKey, uint16_t* out) {
+    uint8_t flag = 0;
+    int32_t x = 0;
+    if constexpr (kBits == 24) {
+        for (; x + 4 <= width; x += 4, row += 12, out += 4) {
+            const uint32_t a = Little32(row), b = Little32(row + 4), c = Little32(row + 8);
+            out[0] = ScreenPixel<kKeyed>(a, fileKey, imageKey, flag);
+            out[1] = ScreenPixel<kKeyed>(a >> 24 | b << 8, fileKey, imageKey, flag);
+            out[2] = ScreenPixel<kKeyed>(b >> 16 | c << 16, fileKey, imageKey, flag);
+            out[3] = ScreenPixel<kKeyed>(c >> 8, fileKey, imageKey, flag);
+        }
+        for (; x < width; ++x, row += 3) {
+            const uint32_t rgb = uint32_t{row[0]} | uint32_t{row[1]} << 8 | uint32_t{row[2]} << 16;
+            *out++ = ScreenPixel<kKeyed>(rgb, fileKey, imageKey, flag);
+        }
+    } else {
+        for (; x < width; ++x, row += 4) *out++ = ScreenPixel<kKeyed>(Little32(row), fileKey, imageKey, flag);
+    }
+    return flag;
+}
+
+// Writes every pixel of the row in the screen's format, the image's key
+// for pixels matching the key (unless kNoKeyColour); returns the row flag
+// (1 when a pixel matched).
+template <int kBits>
+uint8_t ConvertRowOf(const uint8_t* row, int32_t width, const ScreenPalette& palette, int32_t key, uint16_t imageKey,
+                     uint16_t* out) {
+    if constexpr (kBits >= 24) {
+        if (key == kNoKeyColour) return ConvertDirectRow<kBits, false>(row, width, 0, imageKey, out);
+        // 0xBBGGRR turned round to the file's byte order; a key beyond 24
+        // bits matches no pixel, as MatchesKeyColour has it.
+        const uint32_t k = static_cast<uint32_t>(key);
+        const uint32_t fileKey = (k & 0xFF000000u) | (k & 0xFF) << 16 | (k & 0xFF00) | (k >> 16 & 0xFF);
+        return ConvertDirectRow<kBits, true>(row, width, fileKey, imageKey, out);
+    } else {
+        uint8_t flag = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            const unsigned index = PixelIndex<kBits>(row, x);
+            out[x] = palette.pixel[index];
+            flag |= palette.keyed[index];
+        }
+        return flag;
+    }
+}
+
+uint8_t ConvertRow(const uint8_t* row, int32_t width, int bits, const ScreenPalette& palette, int32_t key,
+                   uint16_t imageKey, uint16_t* out) {
+    switch (bits) {
+        case 1: return ConvertRowOf<1>(row, width, palette, key, imageKey, out);
+        case 4: return ConvertRowOf<4>(row, width, palette, key, imageKey, out);
+        case 8: return ConvertRowOf<8>(row, width, palette, key, imageKey, out);
+        case 24: return ConvertRowOf<24>(row, width, palette, key, imageKey, out);
+        default: return ConvertRowOf<32>(row, width, palette, key, imageKey, out);
+    }
+}
+
 int64_t StreamLength(FILE* stream) {
     if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
     long length = std::ftell(stream);
@@ -186,48 +291,123 @@ int64_t StreamLength(FILE* stream) {
     return length;
 }
 
-}  // namespace
+// A BMP file whose headers and colour table have been read and checked:
+// what reading and decoding its rows takes.
+struct BmpRows {
+    int32_t width = 0;
+    int32_t height = 0;  // rows, whichever way they are stored
+    bool topDown = false;
+    int bits = 0;        // 1, 4, 8, 24 or 32
+    int64_t stride = 0;  // bytes a stored row
+    uint8_t palette[kPaletteEntries * 4];
+};
 
-bool ReadBmpFile(FILE* stream, int32_t key, RgbaImage& picture) {
-    const int64_t length = StreamLength(stream);
-    if (length < 0) return false;
-    BmpInput in(stream, length);
+// Reads and checks the headers and the colour table; in is then at the
+// first stored row, and the rows are known to lie within the file. False
+// for a file that is not a readable BMP.
+bool ReadLayout(BmpInput& in, BmpRows& layout) {
     BmpHeader h;
-    if (!ReadHeaders(in, h)) return false;
+    if (!in.Opened() || !ReadHeaders(in, h)) return false;
     // The header is checked before anything is sized from it.
     if (!SupportedBitCount(h.bitCount)) return false;
     // Run-length and other packed data would read as garbage rows.
     if (h.compression != kUncompressed && h.compression != kColourMasks) return false;
     if (h.width <= 0 || h.height == 0 || h.height == INT_MIN) return false;
-    const bool topDown = h.height < 0;
-    const int32_t height = topDown ? -h.height : h.height;
-    if (!ImageSizeAllowed(h.width, height)) return false;
+    layout.topDown = h.height < 0;
+    layout.width = h.width;
+    layout.height = layout.topDown ? -h.height : h.height;
+    layout.bits = h.bitCount;
+    if (!ImageSizeAllowed(layout.width, layout.height)) return false;
 
-    uint8_t palette[kPaletteEntries * 4];
-    const int paletteEntries = ReadPalette(in, h, palette);
+    const int paletteEntries = ReadPalette(in, h, layout.palette);
     if (paletteEntries < 0) return false;
     if (h.bitCount <= 8 && paletteEntries == 0) return false;  // indexed without colours
 
-    const int64_t stride = (int64_t{h.bitCount} * h.width + 31) / 32 * 4;
-    if (stride * height > in.Remaining()) return false;
-    // The rows are read a few at a time into a small buffer and decoded
-    // straight into the new picture, which replaces the one in hand only
-    // once complete.
-    const int32_t chunkRows = static_cast<int32_t>(std::clamp<int64_t>(kReadChunkBytes / stride, 1, height));
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[static_cast<size_t>(stride * chunkRows)]);
-    RgbaImage decoded;
-    if (!chunk || !decoded.ResizeForWriting(h.width, height)) return false;
-    for (int32_t first = 0; first < height; first += chunkRows) {
-        const int32_t rows = std::min(chunkRows, height - first);
-        if (!in.Bytes(chunk.get(), stride * rows)) return false;
-        for (int32_t i = 0; i < rows; ++i) {
-            const int32_t fileRow = first + i;
-            const int32_t r = topDown ? fileRow : height - 1 - fileRow;
-            DecodeRow(chunk.get() + i * stride, h.width, h.bitCount, palette, key, decoded.Pixel(0, r));
+    layout.stride = (int64_t{h.bitCount} * h.width + 31) / 32 * 4;
+    return layout.stride * layout.height <= in.Remaining();
+}
+
+// The rows are read a few at a time into a small buffer (about blockBytes,
+// at least one row) and each is handed on as soon as it is in, so that a
+// picture is built in one pass over the file's bytes.
+class RowBlocks {
+public:
+    RowBlocks(const BmpRows& layout, int64_t blockBytes)
+        : layout_(layout),
+          blockRows_(static_cast<int32_t>(std::clamp<int64_t>(blockBytes / layout.stride, 1, layout.height))),
+          buffer_(new (std::nothrow) uint8_t[static_cast<size_t>(layout.stride * blockRows_)]) {}
+
+    // False when no memory was left for the buffer.
+    bool Ready() const { return buffer_ != nullptr; }
+
+    // Reads every stored row and calls takeRow(row bytes, picture row),
+    // picture rows counted top-down. False when the file breaks off.
+    template <typename TakeRow>
+    bool Read(BmpInput& in, TakeRow&& takeRow) {
+        const int32_t height = layout_.height;
+        for (int32_t first = 0; first < height; first += blockRows_) {
+            const int32_t rows = std::min(blockRows_, height - first);
+            if (!in.Bytes(buffer_.get(), layout_.stride * rows)) return false;
+            for (int32_t i = 0; i < rows; ++i) {
+                const int32_t fileRow = first + i;
+                takeRow(buffer_.get() + i * layout_.stride, layout_.topDown ? fileRow : height - 1 - fileRow);
+            }
         }
+        return true;
     }
+
+private:
+    const BmpRows& layout_;
+    int32_t blockRows_;
+    std::unique_ptr<uint8_t[]> buffer_;
+};
+
+}  // namespace
+
+bool ReadBmpFile(FILE* stream, int32_t key, RgbaImage& picture) {
+    BmpInput in(stream, StreamLength(stream));
+    BmpRows layout;
+    if (!ReadLayout(in, layout)) return false;
+    RowBlocks blocks(layout, kPictureReadBlockBytes);
+    RgbaImage decoded;
+    if (!blocks.Ready() || !decoded.ResizeForWriting(layout.width, layout.height)) return false;
+    const bool read = blocks.Read(in, [&](const uint8_t* fileRow, int32_t r) {
+        DecodeRow(fileRow, layout.width, layout.bits, layout.palette, key, decoded.Pixel(0, r));
+    });
+    if (!read) return false;
     picture = std::move(decoded);
     return true;
+}
+
+BmpToSurface ReadBmpFile(FILE* stream, int32_t key, Surface16& image) {
+    BmpInput in(stream, StreamLength(stream));
+    BmpRows layout;
+    if (!ReadLayout(in, layout)) return BmpToSurface::kNotRead;
+    RowBlocks blocks(layout, kImageReadBlockBytes);
+    if (!blocks.Ready()) return BmpToSurface::kNotRead;
+    const uint16_t keyBefore = image.key;
+    if (!image.AllocateRows(layout.width, layout.height, key)) return BmpToSurface::kNoMemory;
+    ScreenPalette palette;
+    if (layout.bits <= 8) ConvertPalette(layout.palette, key, image.key, palette);
+    const bool read = blocks.Read(in, [&](const uint8_t* fileRow, int32_t r) {
+        uint16_t* out = image.pixels + int64_t{r} * layout.width;
+        image.rowFlags[r] = ConvertRow(fileRow, layout.width, layout.bits, palette, key, image.key, out);
+    });
+    if (!read) {
+        image.Free();
+        image.key = keyBefore;
+        return BmpToSurface::kNotRead;
+    }
+    image.FinishRows();
+    return BmpToSurface::kBuilt;
+}
+
+BmpToSurface LoadBmpFile(const char* path, int32_t key, Surface16& image) {
+    FILE* stream = OpenImageFileForReading(path);
+    if (!stream) return BmpToSurface::kNotRead;
+    const BmpToSurface result = ReadBmpFile(stream, key, image);
+    std::fclose(stream);
+    return result;
 }
 
 int RgbaImage::LoadBmp(const char* path, int32_t key) {

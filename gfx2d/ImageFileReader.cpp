@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/DecodeFailureLog.h"
+#include "gfx2d/BmpReader.h"
+#include "gfx2d/Surface16.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ const char* WhyNoPicture(const char* path) {
     return "neither a BMP nor a PNG picture";
 }
 
+void LogNoPicture(const char* path) {
+    if (const char* why = WhyNoPicture(path)) LogDecodeFailure("image", path, why);
+}
+
 }  // namespace
 
 int LoadImageFile(RgbaImage& picture, const char* path, int32_t key) {
@@ -31,6 +37,21 @@ int LoadImageFile(RgbaImage& picture, const char* path, int32_t key) {
         if (picture.width() > 0 && picture.height() > 0) return 1;
     }
     picture.Free();
-    if (const char* why = WhyNoPicture(path)) LogDecodeFailure("image", path, why);
+    LogNoPicture(path);
+    return 0;
+}
+
+int LoadImageFile(Surface16& image, const char* path, int32_t key) {
+    switch (LoadBmpFile(path, key, image)) {
+        case BmpToSurface::kBuilt: return 1;
+        case BmpToSurface::kNoMemory: return 0;
+        case BmpToSurface::kNotRead: break;
+    }
+    RgbaImage picture;
+    if (picture.LoadPng(path, key) && picture.width() > 0 && picture.height() > 0) {
+        image.FromRgba(picture, key, nullptr);
+        return image.HasPixels() ? 1 : 0;
+    }
+    LogNoPicture(path);
     return 0;
 }

@@ -6,27 +6,22 @@
 int OpenGLRainbows::LoadSprite(int32_t n, const char* path, int32_t key) {
     if (!IsSpriteSlot(n)) return 0;
     FreeSprite(n);
-    RgbaImage picture;
-    if (!LoadImageFile(picture, path, key)) return 0;
+    // A file that does not load, or no upper memory for its pixels: the
+    // slot stays empty.
     Surface16& sprite = sprites[n];
-    sprite.FromRgba(picture, key, nullptr);
-    // No upper memory left for the pixels: the slot stays empty.
-    if (!sprite.HasPixels()) return 0;
-    // Pictures are at most 32767 pixels a side, so the sizes fit.
+    if (!LoadImageFile(sprite, path, key)) return 0;
+    // Images are at most 32767 pixels a side, so the sizes fit.
     SpriteInfo& info = spriteInfo[n];
-    info.storedWidth = info.visibleWidth = static_cast<int16_t>(picture.width());
-    info.storedHeight = info.visibleHeight = static_cast<int16_t>(picture.height());
+    info.storedWidth = info.visibleWidth = static_cast<int16_t>(sprite.width);
+    info.storedHeight = info.visibleHeight = static_cast<int16_t>(sprite.height);
     return 1;
 }
 
 int OpenGLRainbows::LoadBackground(int32_t b, const char* path) {
     if (!IsBackgroundSlot(b)) return 0;
-    // Only PNG alpha makes background pixels transparent.
-    RgbaImage picture;
-    if (!LoadImageFile(picture, path, kNoKeyColour)) return 0;
-    Surface16& background = backgrounds[b];
-    background.FromRgba(picture, kNoKeyColour, nullptr);
-    return background.HasPixels() ? 1 : 0;
+    // Only PNG alpha makes background pixels transparent. A file that
+    // does not load leaves the slot as it was.
+    return LoadImageFile(backgrounds[b], path, kNoKeyColour);
 }
 
 void OpenGLRainbows::FreeAllSprites() {

@@ -115,37 +115,45 @@ void Surface16::FromRgba(const RgbaImage& picture, int32_t keyColour, const Imag
         return;
     }
 
-    const int64_t w = c1 - c0 + 1;
-    const int64_t h = r1 - r0 + 1;
-    if (!SurfaceSizeAllowed(w, h)) {
-        PrintOutOfMemory();
-        return;
-    }
-    pixels = static_cast<uint16_t*>(UpperMalloc(static_cast<uint32_t>(w * h * 2)));
-    rowFlags = static_cast<uint8_t*>(UpperMalloc(static_cast<uint32_t>(h)));
-    if (!pixels || !rowFlags) {
-        PrintOutOfMemory();
-        Free();
-        return;
-    }
-    width = static_cast<int32_t>(w);
-    height = static_cast<int32_t>(h);
-
+    if (!AllocateRows(c1 - c0 + 1, r1 - r0 + 1, keyColour)) return;
     uint16_t* out = pixels;
     for (int64_t j = r0; j <= r1; ++j) {
         uint8_t flag = 0;
         const uint8_t* in = picture.Pixel(static_cast<int32_t>(c0), static_cast<int32_t>(j));
         for (int64_t i = c0; i <= c1; ++i, in += 4) {
             if (in[3] != 0) {
-                *out++ = static_cast<uint16_t>(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
+                *out++ = Rgb565(in[0], in[1], in[2]);
             } else {
                 *out++ = key;
                 flag = 1;
-                hasKey = 1;
             }
         }
         rowFlags[j - r0] = flag;
     }
+    FinishRows();
+}
+
+bool Surface16::AllocateRows(int64_t w, int64_t h, int32_t keyColour) {
+    key = ColourTo565(keyColour);
+    Free();
+    if (!SurfaceSizeAllowed(w, h)) {
+        PrintOutOfMemory();
+        return false;
+    }
+    pixels = static_cast<uint16_t*>(UpperMalloc(static_cast<uint32_t>(w * h * 2)));
+    rowFlags = static_cast<uint8_t*>(UpperMalloc(static_cast<uint32_t>(h)));
+    if (!pixels || !rowFlags) {
+        PrintOutOfMemory();
+        Free();
+        return false;
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+}
+
+void Surface16::FinishRows() {
+    hasKey = std::any_of(rowFlags, rowFlags + height, [](uint8_t flag) { return flag != 0; }) ? 1 : 0;
     if (!hasKey) key = kNoKeyPixelsKey;
 }
 

@@ -58,6 +58,18 @@ public:
     // Builds the image from a picture (key colour 0xBBGGRR; transparent
     // pixels become the key). rect null: the whole picture.
     void FromRgba(const RgbaImage& picture, int32_t keyColour, const ImageRect* rect);
+    // Building by rows, for readers that convert a file's rows as they read
+    // them: AllocateRows sets the key to the RGB565 form of keyColour,
+    // empties the image and takes upper memory for w x h pixels and their
+    // row flags (contents undefined). The reader then writes every pixel,
+    // the key where a pixel is transparent, and every row flag (1 for a
+    // row with key pixels, else 0); FinishRows sets has key from the flags
+    // and the key to 0xFFFF when no row has key pixels. The image is then
+    // what FromRgba builds from the same pixels. AllocateRows is false,
+    // with the line "Out of memory" and the image empty, for a size beyond
+    // the image-size cap or when upper memory is short.
+    bool AllocateRows(int64_t w, int64_t h, int32_t keyColour);
+    void FinishRows();
     // Empties the image, reads a BMP (else PNG) file and builds from it.
     void LoadFile(const char* path, int32_t keyColour, const ImageRect* rect);
     // A 14 x 14 blue square with a white diagonal and anti-diagonal.

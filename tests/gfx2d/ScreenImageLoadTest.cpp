@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ImageTestSupport.h"
 #include "ScreenObjectFixture.h"
 #include "gfx2d/Colour565.h"
 #include "gfx2d/RgbaImage.h"
+#include "gfx2d/UpperMemory.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -158,6 +160,29 @@ TEST_F(ScreenImageLoading, BackgroundsLoadWithoutKeyColour) {
     EXPECT_EQ(Screen().backgrounds[0].pixels, before);
     EXPECT_EQ(Screen().backgrounds[0].width, 9);
     for (int32_t b : {-1, 8}) EXPECT_EQ(Screen().LoadBackground(b, Path("keyed.bmp").c_str()), 0) << b;
+}
+
+// A readable picture without upper memory for it: "Out of memory", the
+// slot empty, and no decode-failure line (the file itself is sound).
+TEST_F(ScreenImageLoading, APictureWithoutUpperMemoryLeavesTheSlotEmpty) {
+    std::vector<void*> taken;
+    ::testing::internal::CaptureStdout();
+    for (uint32_t size : {64 * 1024, 1024}) {
+        while (void* block = UpperMalloc(size)) taken.push_back(block);
+    }
+    ::testing::internal::GetCapturedStdout();  // the allocator's own complaints
+    for (const char* file : {"keyed.bmp", "alpha.png"}) {
+        SCOPED_TRACE(file);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Screen().LoadSprite(7, Path(file).c_str(), 0x8000FF), 0);
+        EXPECT_EQ(Screen().LoadBackground(2, Path(file).c_str()), 0);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("Out of memory\n"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("failed to decode"), std::string::npos) << printed;
+        ExpectEmptySprite(7);
+        EXPECT_FALSE(Screen().backgrounds[2].HasPixels());
+    }
+    for (void* block : taken) UpperFree(block);
 }
 
 TEST_F(ScreenImageLoading, FreeAllSpritesEmptiesSpritesAndBackgrounds) {

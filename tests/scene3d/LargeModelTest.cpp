@@ -70,10 +70,15 @@ void PrintTo(const LargeModel& m, std::ostream* os) { *os << m.name; }
 
 // What a model at the limit keeps: its triangle list (3 x 76 bytes) and its
 // recorded list (3 x 48 bytes) per triangle, 24 MB. Recording needs the
-// 12-float array of the triangles for a moment, half as much again, and the
-// address sanitizer keeps freed blocks and adds its shadow: the load may
-// take twice the need at its peak.
-constexpr long kAtLimitPeakKb = static_cast<long>(kMaxModelTriangles * 372 * 2 / 1024);
+// 12-float array of the triangles for a moment, half as much again: the
+// load may take twice the need at its peak. The address sanitizer keeps
+// freed blocks for a while and adds its shadow: three times there.
+constexpr uint64_t kAtLimitNeedKb = kMaxModelTriangles * 372 / 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kAtLimitPeakKb = static_cast<long>(kAtLimitNeedKb * 3);
+#else
+constexpr long kAtLimitPeakKb = static_cast<long>(kAtLimitNeedKb * 2);
+#endif
 // Refused models may take what their file takes, a few times over.
 constexpr long kRefusedPeakKb = 48 * 1024;
 

@@ -1,5 +1,5 @@
-// The 3D scene: building and loading objects and scenes (and that both grow
-// linearly with the model), and the collision queries per triangle against
+// The 3D scene: building and loading objects, models and scenes (and that
+// each grows linearly with the model or the scene), and the collision queries per triangle against
 // a straight single-precision reference written here.
 //
 // Each measured step is bracketed by callgrind's collection toggles, so
@@ -147,26 +147,38 @@ void BM_Load1000Models(benchmark::State& state) {
 }
 BENCHMARK(BM_Load1000Models)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSceneOf1000Objects(benchmark::State& state) {
+// A scene file of n objects, each the cube model with two texture numbers:
+// loading grows linearly with n (the INI store's sections and pairs grow by
+// doubling and are moved, not copied).
+std::string SceneFile(int objects) {
     const std::string cube = CubeFile();
-    const std::string scene = cube.substr(0, cube.rfind('/') + 1) + "thousand.kmw";
-    if (FILE* f = std::fopen(scene.c_str(), "wb")) {
-        std::fprintf(f, ";KMW\n[objects]\ncount=1000\n");
-        const std::string name = cube.substr(cube.rfind('/') + 1);
-        for (int i = 1; i <= 1000; ++i) std::fprintf(f, "%d=%s\n%dta=1\n%dtb=2\n", i, name.c_str(), i, i);
-        std::fclose(f);
+    const std::string scene = cube.substr(0, cube.rfind('/') + 1) + "scene" + std::to_string(objects) + ".kmw";
+    if (!std::filesystem::exists(scene)) {
+        if (FILE* f = std::fopen(scene.c_str(), "wb")) {
+            std::fprintf(f, ";KMW\n[objects]\ncount=%d\n", objects);
+            const std::string name = cube.substr(cube.rfind('/') + 1);
+            for (int i = 1; i <= objects; ++i) std::fprintf(f, "%d=%s\n%dta=1\n%dtb=2\n", i, name.c_str(), i, i);
+            std::fclose(f);
+        }
     }
-    EachInFreshScene(state, [&](Rainbows3D& s) { s.LoadObject(scene.c_str(), 1); });
+    return scene;
 }
-BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
 
-// Loading one binary model of n vertices.
+void BM_LoadScene(benchmark::State& state) {
+    const std::string scene = SceneFile(static_cast<int>(state.range(0)));
+    EachInFreshScene(state, [&](Rainbows3D& s) { s.LoadObject(scene.c_str(), 1); });
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// Loading one binary model of n vertices (at most the triangles a model
+// file may expand to).
 void BM_LoadModel(benchmark::State& state) {
     const std::string path = GridFile(static_cast<int>(state.range(0)));
     EachInFreshScene(state, [&](Rainbows3D& scene) { scene.LoadObject(path.c_str(), 1); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadModel)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Complexity(benchmark::oN)
+BENCHMARK(BM_LoadModel)->Arg(12500)->Arg(25000)->Arg(50000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // The query grid: 1000 x 500 quads in the plane z = 0, 1M triangles in one

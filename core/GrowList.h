@@ -2,7 +2,10 @@
 //
 // Reserving n reallocates whenever n is not below the capacity: to the
 // minimum when n is at most the minimum, else to the next multiple of the
-// step above n. The owner frees the elements (Free or the destructor).
+// step above n. Appending, which grows with the input, asks for at least
+// twice the capacity whenever it has to grow, so n appends cost O(n) copies
+// (a fixed step would copy the list once per step: quadratic time). The
+// owner frees the elements (Free or the destructor).
 #pragma once
 
 #include <cstddef>
@@ -54,16 +57,27 @@ struct GrowList {
     }
 
     void Append(const T& x) {
-        if (count == INT32_MAX) throw std::bad_alloc();
-        if (std::less_equal<const T*>()(data, &x) && std::less<const T*>()(&x, data + count)) {
+        if (IsElement(x)) {
             // x is an element of this list, which the growth may release.
             T copy;
             copy = x;
-            Append(copy);
+            Append(std::move(copy));
             return;
         }
-        Reserve(count + 1);
+        GrowForAppend();
         data[count] = x;
+        ++count;
+    }
+
+    void Append(T&& x) {
+        if (IsElement(x)) {
+            T taken;
+            taken = std::move(x);
+            Append(std::move(taken));
+            return;
+        }
+        GrowForAppend();
+        data[count] = std::move(x);
         ++count;
     }
 
@@ -76,4 +90,19 @@ struct GrowList {
 
     T& operator[](int32_t i) { return data[i]; }
     const T& operator[](int32_t i) const { return data[i]; }
+
+private:
+    bool IsElement(const T& x) const {
+        return std::less_equal<const T*>()(data, &x) && std::less<const T*>()(&x, data + count);
+    }
+
+    // An append reserves count + 1; when that grows the list, it reserves
+    // twice the capacity instead (or count + 1 where twice would not fit).
+    void GrowForAppend() {
+        if (count == INT32_MAX) throw std::bad_alloc();
+        if (count + 1 < capacity) return;
+        const int64_t doubled = int64_t{capacity} * 2;
+        const int64_t wanted = doubled > count + 1 && doubled <= INT32_MAX - int64_t{step} ? doubled : count + 1;
+        Reserve(static_cast<int32_t>(wanted));
+    }
 };

@@ -39,13 +39,10 @@ StringValue Slice(const char* text, size_t n) {
 }
 
 void AppendPair(GrowList<IniPair>& pairs, const StringValue& key, const StringValue& value) {
-    // The room doubles before the append would fill it, so a section of
-    // many keys loads in linear time.
-    if (pairs.count + 1 >= pairs.capacity && pairs.count < INT32_MAX / 2) pairs.Reserve(pairs.count * 2 + 1);
     IniPair pair;
     pair.key = key;
     pair.value = value;
-    pairs.Append(pair);
+    pairs.Append(std::move(pair));
 }
 
 // The loader's state: the section being filled.
@@ -55,10 +52,15 @@ struct PendingSection {
         section.pairs.step = 32;
         section.pairs.minimum = 32;
     }
+    // Stores the section's pairs by moving them (a copy of a section with
+    // many keys would copy every string). The pending section keeps its
+    // name: pairs after a header without a name go on under it.
     void FlushInto(IniStore& store) {
         if (section.pairs.count == 0) return;
-        store.sections.Append(section);
-        section.pairs.Free();
+        IniSection stored;
+        stored.name = section.name;
+        stored.pairs = std::move(section.pairs);
+        store.sections.Append(std::move(stored));
     }
 };
 
@@ -98,6 +100,7 @@ bool WriteLine(FILE* f, const char* a, const char* b, size_t n, const char* c) {
 }  // namespace
 
 IniSection::IniSection(const IniSection& other) : name(other.name) {
+    if (other.pairs.count > 0) pairs.Reserve(other.pairs.count);
     for (int32_t i = 0; i < other.pairs.count; ++i) pairs.Append(other.pairs[i]);
 }
 
@@ -105,6 +108,7 @@ IniSection& IniSection::operator=(const IniSection& other) {
     if (this == &other) return *this;
     name = other.name;
     pairs.Free();
+    if (other.pairs.count > 0) pairs.Reserve(other.pairs.count);
     for (int32_t i = 0; i < other.pairs.count; ++i) pairs.Append(other.pairs[i]);
     return *this;
 }
@@ -236,7 +240,7 @@ void PutIniValue(const StringValue& section, const StringValue& key, const Strin
     if (s == nullptr) {
         IniSection fresh;
         fresh.name = section;
-        store.sections.Append(fresh);
+        store.sections.Append(std::move(fresh));
         s = &store.sections[store.sections.count - 1];
     }
     // A value is one line: a CR or LF in it must not start a section.

@@ -23,6 +23,13 @@ int32_t TableCapacityFor(int32_t count) {
     return static_cast<int32_t>(capacity);
 }
 
+// The indices the index rule gives count vertices of the mode.
+int32_t IndexCountOf(int32_t mode, int32_t count) {
+    if (mode == 4) return count / 3 * 3;
+    if (mode == 5 || mode == 6) return count > 2 ? (count - 2) * 3 : 0;
+    return 0;
+}
+
 // The index rule of the modes: the triangle that vertex l completes.
 void AppendTriangleOf(GrowList<int32_t>& indices, int32_t mode, int32_t l) {
     int32_t a = 0, b = 0, c = 0;
@@ -96,11 +103,14 @@ void RenderContext::CallLists(int32_t first, int32_t count) {
 void RenderContext::DrawArrays(int32_t mode, int32_t count, const float* data, int32_t hasZ, int32_t hasNormal,
                                int32_t hasTexture, int32_t hasColour, int32_t colourSlots) {
     RenderContext& rc = g_renderContext;
-    DrawList& list = ImmediateList();
+    // While a list is recorded the array is built straight into it: a
+    // model's triangles are never held twice.
+    const bool recording = rc.recordingList >= 0 && rc.recordingList < rc.lists.count;
+    DrawList& list = recording ? rc.lists.data[rc.recordingList] : ImmediateList();
     if (count < 0 || data == nullptr) count = 0;
     if (int64_t{count} * 3 > INT32_MAX - 1024) throw std::bad_alloc();
 
-    list.indices.Reserve(3 * count);
+    list.indices.Reserve(IndexCountOf(mode, count));
     list.indices.count = 0;
     list.vertices.Reserve(count);
     list.vertices.count = count;
@@ -138,10 +148,6 @@ void RenderContext::DrawArrays(int32_t mode, int32_t count, const float* data, i
         }
     }
 
-    if (rc.recordingList == kDiscardRecording) return;
-    if (rc.recordingList < 0 || rc.recordingList >= rc.lists.count) {
-        DrawList::Draw(list);
-    } else {
-        CopyDrawList(rc.lists.data[rc.recordingList], list);
-    }
+    if (recording || rc.recordingList == kDiscardRecording) return;
+    DrawList::Draw(list);
 }

@@ -87,27 +87,34 @@ int AsciiModel::Parse(FILE* stream) {
     const bool withNormals = version == 1.1f;
     Budget budget;
 
+    // Counts are checked against the limits as declared, but entries are
+    // stored only as the file supplies them: once it ends, every number
+    // still to come reads as 0, and such entries are not stored (a short
+    // file stays small however large its counts).
     const uint64_t pairCount = CountOf(NextToken(stream));
     if (!budget.Take(pairCount)) return 0;
-    pairs.resize(pairCount);
-    for (TexturePair& pair : pairs) {
+    for (uint64_t i = 0; i < pairCount && !std::feof(stream); ++i) {
+        TexturePair pair;
         pair.u = NextToken(stream);
         pair.v = NextToken(stream);
+        pairs.push_back(pair);
     }
+    // Past the end of the file nothing that follows has entries: no
+    // polygons, corners or frames.
+    if (std::feof(stream)) return 1;
 
     const uint64_t polygonCount = CountOf(NextToken(stream));
     if (!budget.Take(polygonCount)) return 0;
-    polygons.resize(polygonCount);
     int64_t highestVertex = -1;
-    for (Polygon& polygon : polygons) {
+    for (uint64_t p = 0; p < polygonCount && !std::feof(stream); ++p) {
+        Polygon polygon;
         polygon.red = Whole(NextToken(stream));
         polygon.green = Whole(NextToken(stream));
         polygon.blue = Whole(NextToken(stream));
         const uint64_t corners = CountOf(NextToken(stream));
         if (!budget.Take(corners)) return 0;
         polygon.firstCorner = static_cast<uint32_t>(cornerVertices.size());
-        polygon.cornerCount = static_cast<uint32_t>(corners);
-        for (uint64_t i = 0; i < corners; ++i) {
+        for (uint64_t i = 0; i < corners && !std::feof(stream); ++i) {
             const int32_t vertex = Whole(NextToken(stream));
             const int32_t pair = Whole(NextToken(stream));
             if (vertex < 0 || (!pairs.empty() && (pair < 0 || static_cast<uint64_t>(pair) >= pairs.size()))) return 0;
@@ -115,7 +122,10 @@ int AsciiModel::Parse(FILE* stream) {
             cornerVertices.push_back(vertex);
             cornerPairs.push_back(pair);
         }
+        polygon.cornerCount = static_cast<uint32_t>(cornerVertices.size() - polygon.firstCorner);
+        polygons.push_back(polygon);
     }
+    if (std::feof(stream)) return 1;
 
     const uint64_t frameCount = CountOf(NextToken(stream));
     if (!budget.Take(frameCount)) return 0;
@@ -123,24 +133,41 @@ int AsciiModel::Parse(FILE* stream) {
     // are bounded too.
     const uint64_t entriesPerFrame = cornerVertices.size() + polygons.size() + 1;
     if (frameCount > 0 && entriesPerFrame > kMaxTextModelEntries / frameCount) return 0;
-    frames.resize(frameCount);
-    for (std::vector<FrameVertex>& frame : frames) {
+    for (uint64_t f = 0; f < frameCount; ++f) {
+        if (std::feof(stream)) {
+            // The frames left would have no vertices: refused when corners
+            // need one, else (frames without corners) not made.
+            if (highestVertex >= 0) return 0;
+            break;
+        }
         const uint64_t vertexCount = CountOf(NextToken(stream));
         if (!budget.Take(vertexCount)) return 0;
         // Every corner must name a vertex of every frame.
         if (highestVertex >= 0 && static_cast<uint64_t>(highestVertex) >= vertexCount) return 0;
-        frame.resize(vertexCount);
-        for (FrameVertex& vertex : frame) {
+        // Only the vertices that corners name are kept; those the file ends
+        // before read as (0, 0, 0) (ToMesh).
+        frames.emplace_back();
+        std::vector<FrameVertex>& frame = frames.back();
+        for (uint64_t i = 0; i < vertexCount && !std::feof(stream); ++i) {
+            FrameVertex vertex;
             vertex.x = NextToken(stream);
             vertex.y = NextToken(stream);
             vertex.z = NextToken(stream);
-            if (!withNormals) continue;
-            vertex.nx = NextToken(stream);
-            vertex.ny = NextToken(stream);
-            vertex.nz = NextToken(stream);
+            if (withNormals) {
+                vertex.nx = NextToken(stream);
+                vertex.ny = NextToken(stream);
+                vertex.nz = NextToken(stream);
+            }
+            if (static_cast<int64_t>(i) <= highestVertex) frame.push_back(vertex);
         }
     }
     return 1;
+}
+
+uint64_t AsciiModel::TriangleBound() const {
+    uint64_t perFrame = 0;
+    for (const Polygon& polygon : polygons) perFrame += polygon.cornerCount > 2 ? polygon.cornerCount - 2 : 0;
+    return perFrame * frames.size();
 }
 
 void AsciiModel::ToMesh(MeshObject& mesh) const {
@@ -151,6 +178,7 @@ void AsciiModel::ToMesh(MeshObject& mesh) const {
     fanCommand.red = fanCommand.green = fanCommand.blue = 1.0f;
     for (size_t f = 0; f < frames.size(); ++f) {
         const std::vector<FrameVertex>& vertices = frames[f];
+        const FrameVertex missing;
         std::vector<MeshVertex>& build = mesh.frames[f].build;
         build.reserve(cornerVertices.size() + polygons.size());
         for (const Polygon& polygon : polygons) {
@@ -161,7 +189,8 @@ void AsciiModel::ToMesh(MeshObject& mesh) const {
             const ColourComponents c = ComponentsOf(entry.word);
             entry.red = c.red, entry.green = c.green, entry.blue = c.blue;
             for (uint32_t i = 0; i < polygon.cornerCount; ++i) {
-                const FrameVertex& vertex = vertices[static_cast<size_t>(cornerVertices[polygon.firstCorner + i])];
+                const size_t index = static_cast<size_t>(cornerVertices[polygon.firstCorner + i]);
+                const FrameVertex& vertex = index < vertices.size() ? vertices[index] : missing;
                 entry.x = vertex.x, entry.y = vertex.y, entry.z = vertex.z;
                 entry.normalX = vertex.nx, entry.normalY = vertex.ny, entry.normalZ = vertex.nz;
                 if (!pairs.empty()) {

@@ -19,7 +19,9 @@
 //   KMDA 1.0  0  1  255 0 0 3  0 0 1 0 2 0  1  3  0 0 0  1 0 0  0 1 0
 //
 // Negative counts read as none, and missing numbers at the end of the file
-// as 0. A file is refused (Parse returns 0) when it lacks the magic word, has
+// as 0; entries the file ends before are not stored (a vertex that a corner
+// names reads as (0, 0, 0), and frames after the end, which could only be
+// empty, are not made). A file is refused (Parse returns 0) when it lacks the magic word, has
 // a version above 1.1, names a vertex outside its frame or a pair outside the
 // pairs (when there are pairs), holds more than kMaxTextModelNumbers numbers
 // (missing ones included) or would build more than kMaxTextModelEntries
@@ -66,13 +68,16 @@ public:
     // Replaces the mesh's contents by one fan run of build entries per
     // polygon in every frame (Finalize is the caller's).
     void ToMesh(MeshObject& mesh) const;
+    // The most triangles ToMesh's fans can expand to: per frame, every
+    // polygon's corners less two.
+    uint64_t TriangleBound() const;
 
     char token[1024] = {};
     std::vector<Polygon> polygons;
     std::vector<int32_t> cornerVertices;  // into each frame's vertices
     std::vector<int32_t> cornerPairs;     // into the texture pairs
     std::vector<TexturePair> pairs;
-    std::vector<std::vector<FrameVertex>> frames;
+    std::vector<std::vector<FrameVertex>> frames;  // up to the highest vertex a corner names
 
 private:
     void Empty();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scene3d/MeshObject.h"
+#include "scene3d/MeshTriangleCount.h"
 
 namespace {
 
@@ -96,9 +97,13 @@ ModelReadStatus ReadBinaryModel(FILE* stream, uint64_t size, MeshObject& mesh) {
 
     mesh.frames.reserve(frames);
     int32_t count = 0;
+    uint64_t triangles = 0;
     for (uint64_t f = 0; f < frames; ++f) {
         mesh.frames.emplace_back();
         if (!ReadFrame(source, mesh.frames.back(), count)) return ModelReadStatus::ReadError;
+        // Refused as soon as the frames read would expand past the limit.
+        triangles += CountFrameTriangles(mesh, mesh.frames.back());
+        if (triangles > kMaxModelTriangles) return ModelReadStatus::MallocError;
     }
     mesh.normalsFinal = 1;
     return ModelReadStatus::Ok;

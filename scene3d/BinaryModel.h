@@ -25,7 +25,8 @@ inline constexpr uint8_t kBinaryModelVersion[8] = {0x52, 0xB8, 0x1E, 0x85, 0xEB,
 // magic, into the (empty) mesh; size is the number of bytes left in the
 // stream. A wrong version prints "Wrong .kmd version." and is a read error;
 // counts the rest of the file cannot hold are refused before anything is
-// reserved.
+// reserved, and a model that expands to more than kMaxModelTriangles
+// triangles is a malloc error.
 ModelReadStatus ReadBinaryModel(FILE* stream, uint64_t size, MeshObject& mesh);
 
 // Writes the packed form of mesh; false when a write failed.

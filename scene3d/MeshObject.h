@@ -55,7 +55,8 @@ public:
     // Reads a model file of either form (the binary form by its magic, else
     // the text form) after clearing the mesh; 1 when read, else 0 after the
     // lines "# read error" or "# malloc error" and the name, with the mesh
-    // empty. The name is found ignoring case.
+    // empty ("# malloc error" also for a model that would expand to more
+    // than kMaxModelTriangles triangles). The name is found ignoring case.
     int Load(const char* name);
     // The same from an open stream; name is only printed.
     int LoadFromStream(FILE* stream, const char* name);

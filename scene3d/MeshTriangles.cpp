@@ -4,6 +4,7 @@
 
 #include "gl/RenderContext.h"
 #include "scene3d/MeshObject.h"
+#include "scene3d/MeshTriangleCount.h"
 #include "scene3d/NormalTable.h"
 
 namespace {
@@ -65,8 +66,10 @@ MeshVertex ExpandedVertex(const MeshObject& mesh, const MeshFrame& frame, size_t
 }
 
 void ExpandFrame(const MeshObject& mesh, MeshFrame& frame) {
-    frame.triangles.clear();
-    frame.triangles.reserve(frame.packed.size() / 3);
+    // Exactly the room the runs need: a list grown by doubling would hold
+    // up to twice its triangles.
+    std::vector<MeshVertex>().swap(frame.triangles);
+    frame.triangles.reserve(CountFrameTriangles(mesh, frame) * 3);
     Expansion expansion{frame.triangles};
     for (size_t k = 0; k < frame.packed.size(); ++k) {
         const uint32_t word = mesh.WordAt(frame.packed[k].colourIndex);

@@ -6,6 +6,7 @@
 #include "scene3d/AsciiModel.h"
 #include "scene3d/BinaryModel.h"
 #include "scene3d/MeshObject.h"
+#include "scene3d/MeshTriangleCount.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ ModelReadStatus ReadModel(FILE* stream, MeshObject& mesh) {
     if (start < 0 || std::fseek(stream, start, SEEK_SET) != 0) return ModelReadStatus::ReadError;
     AsciiModel model;
     if (model.Parse(stream) == 0) return ModelReadStatus::ReadError;
+    // Refused before its build entries are made.
+    if (model.TriangleBound() > kMaxModelTriangles) return ModelReadStatus::MallocError;
     model.ToMesh(mesh);
     mesh.Finalize();
+    // A loaded model is never built again: its build entries' storage goes.
+    for (MeshFrame& frame : mesh.frames) std::vector<MeshVertex>().swap(frame.build);
     return ModelReadStatus::Ok;
 }
 

@@ -20,50 +20,79 @@ std::vector<std::pair<int, int>> GrowthSteps(GrowList<int>& list, int appends) {
     return steps;
 }
 
-TEST(GrowList, GrowsToTheMinimumThenByStep) {
+TEST(GrowList, AppendGrowsToTheMinimumThenDoubles) {
     GrowList<int> list;
     EXPECT_EQ(list.step, 128);
     EXPECT_EQ(list.minimum, 512);
-    auto steps = GrowthSteps(list, 1000);
+    auto steps = GrowthSteps(list, 5000);
     // Appending asks for count + 1 elements and grows when that is not below
-    // the capacity, so the 640th element already grows the list to 768.
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 512}, {513, 640}, {640, 768}, {768, 896}, {896, 1024}}));
-    for (int n = 0; n < 1000; ++n) ASSERT_EQ(list[n], n);
+    // the capacity, then to twice the capacity by the step rule: the 512th
+    // element already grows the list, to 1152 (2 x 512 rounded up past the
+    // next step).
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 512}, {512, 1152}, {1152, 2432}, {2432, 4992}, {4992, 10112}}));
+    for (int n = 0; n < 5000; ++n) ASSERT_EQ(list[n], n);
 }
 
-TEST(GrowList, ReserveAtCapacityReallocates) {
+TEST(GrowList, ReserveKeepsTheStepRule) {
     GrowList<int> list;
-    for (int n = 0; n < 511; ++n) list.Append(n);
+    list.Reserve(1000);
+    EXPECT_EQ(list.capacity, 1024);
+    list.Reserve(5);
+    EXPECT_EQ(list.capacity, 1024);
     int* before = list.data;
-    list.Append(511);  // the 512th element asks for 512 = capacity
+    list.Reserve(1024);  // at the capacity: a new block, one step larger
     EXPECT_NE(list.data, before);
-    EXPECT_EQ(list.capacity, 512);
-    for (int n = 0; n < 512; ++n) ASSERT_EQ(list[n], n);
-
-    GrowList<int> other;
-    other.Reserve(1000);
-    EXPECT_EQ(other.capacity, 1024);
-    other.Reserve(5);
-    EXPECT_EQ(other.capacity, 1024);
-    other.Reserve(1024);
-    EXPECT_EQ(other.capacity, 1152);
+    EXPECT_EQ(list.capacity, 1152);
+    list.Reserve(1);
+    EXPECT_EQ(list.capacity, 1152);
 }
 
 TEST(GrowList, OwnStepAndMinimum) {
     GrowList<int> list(16, 32);
-    auto steps = GrowthSteps(list, 70);
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 32}, {33, 48}, {48, 64}, {64, 80}}));
+    auto steps = GrowthSteps(list, 100);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 32}, {32, 80}, {80, 176}}));
+}
+
+// An element that counts how often it is assigned.
+struct Counted {
+    static inline long assignments = 0;
+    int value = 0;
+    Counted() = default;
+    Counted(const Counted&) = default;
+    Counted& operator=(const Counted& other) {
+        ++assignments;
+        value = other.value;
+        return *this;
+    }
+};
+
+TEST(GrowList, AppendsCostLinearTimeWhateverTheStep) {
+    // With a growth of a fixed step, 200000 appends would move the elements
+    // about 200000^2 / (2 x 16) = 1.25e9 times.
+    for (int32_t step : {1, 16, 128}) {
+        GrowList<Counted> list(step, step);
+        Counted::assignments = 0;
+        const int n = 200000;
+        for (int i = 0; i < n; ++i) {
+            Counted c;
+            c.value = i;
+            list.Append(c);
+        }
+        EXPECT_LT(Counted::assignments, 4L * n) << "step " << step;
+        for (int i = 0; i < n; ++i) ASSERT_EQ(list[i].value, i);
+    }
 }
 
 TEST(GrowList, ClassElementsSurviveGrowth) {
     GrowList<StringValue> list;
     for (int n = 0; n < 700; ++n) list.Append(StringValue(std::to_string(n).c_str()));
-    EXPECT_EQ(list.capacity, 768);
+    EXPECT_EQ(list.capacity, 1152);
     for (int n = 0; n < 700; ++n) ASSERT_STREQ(list[n].CStr(), std::to_string(n).c_str());
 }
 
 TEST(GrowList, AppendingOneOfItsOwnElementsAcrossAGrowth) {
-    // Each append at a full capacity releases the storage its argument lies in.
+    // Each append that grows the list releases the storage its argument lies
+    // in, whether the argument is copied or moved.
     GrowList<StringValue> strings(4, 4);
     strings.Append(StringValue("first"));
     for (int n = 1; n < 9; ++n) strings.Append(strings[n - 1]);
@@ -74,6 +103,11 @@ TEST(GrowList, AppendingOneOfItsOwnElementsAcrossAGrowth) {
     numbers.Append(7);
     for (int n = 1; n < 9; ++n) numbers.Append(numbers[0]);
     for (int n = 0; n < 9; ++n) ASSERT_EQ(numbers[n], 7) << n;
+
+    GrowList<StringValue> moved(4, 4);
+    moved.Append(StringValue("last"));
+    for (int n = 1; n < 9; ++n) moved.Append(std::move(moved[n - 1]));
+    EXPECT_STREQ(moved[8].CStr(), "last");
 }
 
 }  // namespace

@@ -58,8 +58,25 @@ struct ParseCase {
     std::string dump;
 };
 
+// count sections of keys keys each, as a file and as its dump.
+ParseCase ManySections(int count, int keys) {
+    ParseCase c{"many sections of many keys", "", ""};
+    for (int i = 0; i < count; ++i) {
+        c.text += "[s" + std::to_string(i) + "]\n";
+        c.dump += "[s" + std::to_string(i) + "]";
+        for (int k = 0; k < keys; ++k) {
+            const std::string pair = std::to_string(k) + "=" + std::to_string(i * keys + k);
+            c.text += pair + "\n";
+            c.dump += pair + "|";
+        }
+    }
+    return c;
+}
+
 TEST_F(IniStoreTest, ParsesTheFormat) {
     const std::vector<ParseCase> cases = {
+        ManySections(300, 40),
+        ManySections(1, 5000),
         {"high score", "[HitScore]\r\n1=2500\r\n", "[HitScore]1=2500|"},
         {"blanks around =, trailing spaces kept", "[s]\na = b x  \n", "[s]a=b x  |"},
         {"trailing tab dropped", "[s]\na=b\t\r\n", "[s]a=b|"},

@@ -173,6 +173,31 @@ TEST_F(ModelFileTest, TextTokensCommentsCountsAndColoursReadAsWritten) {
     EXPECT_EQ(Frame0(1).triangles[0].word, 0xFF2C00u);
 }
 
+TEST_F(ModelFileTest, TextFileEndingEarlyGivesZeroVerticesAndNoFurtherFrames) {
+    // Vertices 1 and 2 of the frame are missing: they read as (0, 0, 0).
+    WriteFile(Path("short.kmd"), "KMDA 1.0 0 1 255 0 0 3 0 0 1 0 2 0 1 3 4 4 4");
+    ASSERT_EQ(Load("short.kmd", 1), 1);
+    const std::vector<MeshVertex>& t = Frame0(1).triangles;
+    ASSERT_EQ(t.size(), 3u);
+    // Within one quantisation step (4 / 255).
+    EXPECT_NEAR(t[0].x, 4.0f, 0.016f);
+    EXPECT_NEAR(t[1].x, 0.0f, 0.016f);
+    EXPECT_NEAR(t[2].z, 0.0f, 0.016f);
+    // A second frame the file ends before would have no vertex for the
+    // corners: refused.
+    WriteFile(Path("cut.kmd"), "KMDA 1.0 0 1 255 0 0 3 0 0 1 0 2 0 2 3 0 0 0 1 0 0 0 1 0");
+    std::string log;
+    EXPECT_EQ(Load("cut.kmd", 1, &log), 0);
+    EXPECT_NE(log.find("# read error"), std::string::npos) << log;
+    // Frames without corners past the end are not made: nothing to load.
+    WriteFile(Path("frames.kmd"), "KMDA 1.0 0 0 1000000");
+    EXPECT_EQ(Load("frames.kmd", 1, &log), 0);
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    MeshObjectX mesh;
+    EXPECT_EQ(mesh.Load("frames.kmd"), 1);
+    EXPECT_TRUE(mesh.frames.empty());
+}
+
 struct BadFile {
     const char* name;
     std::string bytes;

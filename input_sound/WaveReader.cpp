@@ -97,7 +97,7 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason) {
     const uint32_t frameBytes = sound.channels * (sound.bits / 8u);
     dataBytes -= dataBytes % frameBytes;
     if (dataBytes == 0) return RefuseWave(reason, "no samples");
-    if (dataBytes > kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) return RefuseWave(reason, "more than 2 GB of samples");
+    if (dataBytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) return RefuseWave(reason, "2 GB of samples or more");
     sound.dataOffset = dataOffset;
     sound.dataBytes = static_cast<uint32_t>(dataBytes);
     return true;

@@ -1,6 +1,7 @@
-// Damaged sound files, made at test time, through the music command and the
-// sound-effect load: each is refused with its failure line before the mixer
-// sees it (the mixer crashed or wrote past its buffers on every one of them),
+// Sound files the mixer crashed on or wrote past its buffers for, made at
+// test time, through the music command and the sound-effect load: each
+// damaged one is refused with its failure line before the mixer sees it, a
+// sound one with chunks the mixer mishandled plays from its canonical form,
 // and the program goes on playing sound.
 #include <gtest/gtest.h>
 

@@ -15,9 +15,7 @@ void ShutdownRuntime() {
     std::puts("shutdown");
     std::fflush(stdout);
 
-    g_lastMusicVolume = -1.0;
-    if (g_currentMusic) Mix_FreeMusic(g_currentMusic);
-    g_currentMusic = nullptr;
+    StopMusic();
 
     delete g_screen;
     g_screen = nullptr;

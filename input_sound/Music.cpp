@@ -1,13 +1,29 @@
 #include "input_sound/Music.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/NumberConversion.h"
 #include "core/StringValue.h"
-#include "input_sound/WaveLayout.h"
+#include "input_sound/MusicStream.h"
 
 Mix_Music* g_currentMusic = nullptr;
 double g_lastMusicVolume = -1.0;
+
+namespace {
+
+// The stream the current music reads from; the mixer reads it on its audio
+// thread until the music is freed, then it is closed.
+SDL_RWops* g_musicStream = nullptr;
+
+void FreeCurrentMusic() {
+    if (g_currentMusic) Mix_FreeMusic(g_currentMusic);
+    g_currentMusic = nullptr;
+    if (g_musicStream) SDL_RWclose(g_musicStream);
+    g_musicStream = nullptr;
+}
+
+}  // namespace
 
 StringValue& MusicPath() {
     static StringValue path;
@@ -16,20 +32,25 @@ StringValue& MusicPath() {
 
 void ReleaseCurrentMusic() {
     g_lastMusicVolume = -1.0;
-    if (g_currentMusic) Mix_FreeMusic(g_currentMusic);
-    g_currentMusic = nullptr;
+    FreeCurrentMusic();
 }
 
 void PlayMusicFile(const char* foundPath) {
-    const char* refusal = nullptr;
-    if (foundPath && !HasPlayableWaveLayout(foundPath)) {
-        refusal = "Bad WAV file (no format chunk before the data)";
-    } else if (foundPath) {
-        g_currentMusic = Mix_LoadMUS(foundPath);
+    std::string refusal;
+    if (foundPath) {
+        // The mixer gets only the stream our readers built, and does not
+        // close it: on a failed load its loaders have closed a stream twice.
+        MusicStream music = OpenMusicStream(foundPath, refusal);
+        if (music.stream) g_currentMusic = Mix_LoadMUSType_RW(music.stream, music.type, 0);
+        if (g_currentMusic) {
+            g_musicStream = music.stream;
+        } else if (music.stream) {
+            SDL_RWclose(music.stream);
+        }
     }
     if (!g_currentMusic) {
         std::puts("PLAYMUSIC:");
-        std::puts(refusal ? refusal : SDL_GetError());
+        std::puts(!refusal.empty() ? refusal.c_str() : SDL_GetError());
     } else {
         Mix_PlayMusic(g_currentMusic, -1);
         Mix_VolumeMusic(MIX_MAX_VOLUME);
@@ -45,7 +66,6 @@ void SetMusicVolume(double v) {
 }
 
 void StopMusic() {
-    if (g_currentMusic) Mix_FreeMusic(g_currentMusic);
-    g_currentMusic = nullptr;
+    FreeCurrentMusic();
     g_lastMusicVolume = -1.0;
 }

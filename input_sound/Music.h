@@ -18,12 +18,13 @@ StringValue& MusicPath();
 // First step of the music command: last volume -1.0, the current music freed.
 void ReleaseCurrentMusic();
 // The rest of the music command, once the name resolved: loads foundPath
-// (null when the case-insensitive lookup found nothing) and loops it; on
-// failure prints "PLAYMUSIC:" and the mixer's error (or why the file was
-// refused before the mixer saw it). Either way the last
-// volume becomes 1.0 and the music volume full.
+// (null when the case-insensitive lookup found nothing) through
+// input_sound/MusicStream.h and loops it; on failure prints "PLAYMUSIC:" and
+// why the file was refused before the mixer saw it, or the mixer's error.
+// Either way the last volume becomes 1.0 and the music volume full.
 void PlayMusicFile(const char* foundPath);
 // Sets the music volume (0..1) when it differs from the last one set.
 void SetMusicVolume(double v);
-// Frees the current music (stopping it) and sets the last volume to -1.0.
+// Frees the current music (stopping it) and the stream it played from, and
+// sets the last volume to -1.0; shutdown ends the music this way too.
 void StopMusic();

@@ -1,6 +1,10 @@
 #include "input_sound/SoundSlot.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/DecodeFailureLog.h"
+#include "input_sound/WaveReader.h"
 
 SoundSlot::~SoundSlot() {
     if (sample) Mix_FreeChunk(sample);
@@ -10,9 +14,19 @@ SoundSlot::~SoundSlot() {
 int SoundSlot::Load(SoundDevice*, const char* path, int) {
     if (sample) Mix_FreeChunk(sample);
     sample = nullptr;
-    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    if (!stream) return 1;
-    sample = Mix_LoadWAV_RW(stream, 1);  // the mixer closes the stream
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return 1;
+    std::fclose(file);
+    // The mixer sees only the canonical form of a WAVE file the reader
+    // checked, never the file itself.
+    std::string reason;
+    SDL_RWops* stream = OpenCanonicalWave(path, reason);
+    if (!stream) {
+        LogDecodeFailure("sound", path, reason.c_str());
+        return 1;
+    }
+    sample = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     // Without an open audio device nothing loads, and that is no fault of
     // the file.
     if (!sample && Mix_QuerySpec(nullptr, nullptr, nullptr)) LogDecodeFailure("sound", path, Mix_GetError());

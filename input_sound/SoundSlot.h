@@ -16,9 +16,10 @@ public:
     SoundSlot(const SoundSlot&) = delete;
     SoundSlot& operator=(const SoundSlot&) = delete;
 
-    // Frees the old sample and loads the file at path; the slot stays empty
-    // when the file cannot be opened or read (a file that opens but holds no
-    // sound the mixer reads is logged: LogDecodeFailure). Always 1. The
+    // Frees the old sample and loads the WAVE file at path through
+    // input_sound/WaveReader.h; the slot stays empty when the file cannot be
+    // opened or read (a file that opens but that the reader refuses, or that
+    // the mixer cannot load, is logged: LogDecodeFailure). Always 1. The
     // device and the extra number are not used.
     int Load(SoundDevice* device, const char* path, int extra);
     // Plays the sample once on the first free channel at percent (0..100)

@@ -205,6 +205,11 @@ Mix_Music* Mix_LoadMUS(const char* file) {
     return real ? real(file) : nullptr;
 }
 
+Mix_Music* Mix_LoadMUSType_RW(SDL_RWops* src, Mix_MusicType type, int freesrc) {
+    auto real = MIXER_REAL(Mix_LoadMUSType_RW);
+    return real ? real(src, type, freesrc) : nullptr;
+}
+
 void Mix_FreeChunk(Mix_Chunk* chunk) {
     if (auto real = MIXER_REAL(Mix_FreeChunk)) real(chunk);
 }

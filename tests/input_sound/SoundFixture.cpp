@@ -32,12 +32,9 @@ const testsupport::TempDir& Sounds() {
             testsupport::RunProcess("/usr/bin/lame", {"--quiet", d->File("tune.wav"), d->File("tune.mp3")});
         EXPECT_EQ(r.status, 0) << r.output;
         testsupport::WriteFile(d->File("junk.wav"), "RIFF....WAVEnot really a sound");
-        // WAVE files whose chunks the mixer's music loader cannot take: no
-        // format chunk, the data before the format, no data at all.
+        // WAVE files without a format chunk, or without data.
         const std::string formatChunk("fmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0", 24);
-        const std::string dataChunk("data\x04\0\0\0\0\0\0\0", 12);
         testsupport::WriteFile(d->File("no-format.wav"), std::string("RIFF\x1e\0\0\0WAVEjunk\x12\0\0\0not really a sound", 38));
-        testsupport::WriteFile(d->File("data-first.wav"), std::string("RIFF\0\0\0\0WAVE", 12) + dataChunk + formatChunk);
         testsupport::WriteFile(d->File("no-data.wav"), std::string("RIFF\0\0\0\0WAVE", 12) + formatChunk);
         return d;
     }();

@@ -134,8 +134,7 @@ TEST_F(SoundTest, MusicLoopsAndStops) {
 }
 
 TEST_F(SoundTest, MusicThatCannotBeLoadedIsReportedAndStillSetsTheVolume) {
-    for (const char* found : {static_cast<const char*>(nullptr), "junk.wav", "no-format.wav", "data-first.wav",
-                              "no-data.wav"}) {
+    for (const char* found : {static_cast<const char*>(nullptr), "junk.wav", "no-format.wav", "no-data.wav"}) {
         ReleaseCurrentMusic();
         std::string path = found ? SoundFile(found) : std::string();
         testing::internal::CaptureStdout();

@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""Seeds of Mp3Fuzz: short MP3 files encoded by lame, as the game's music is
+made: the game's own format (44100 Hz mono, 96 kbit/s), other MPEG-1 and
+MPEG-2 rates, variable bitrate, ID3 tags around the frames; and random bytes
+with a .mp3 name."""
+import math
+import os
+import random
+import struct
+import subprocess
+import tempfile
+
+import seedkit
+
+
+def wav(rate, channels, seconds=0.2):
+    frames = int(rate * seconds)
+    samples = bytearray()
+    for i in range(frames):
+        v = int(12000 * math.sin(2 * math.pi * 440 * i / rate))
+        samples += struct.pack('<h', v) * channels
+    block = 2 * channels
+    return (b'RIFF' + struct.pack('<I', 36 + len(samples)) + b'WAVEfmt ' +
+            struct.pack('<IHHIIHH', 16, 1, channels, rate, rate * block, block, 16) +
+            b'data' + struct.pack('<I', len(samples)) + bytes(samples))
+
+
+def lame(rate, channels, options):
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, 'in.wav')
+        target = os.path.join(folder, 'out.mp3')
+        with open(source, 'wb') as f:
+            f.write(wav(rate, channels))
+        subprocess.run(['lame', '--quiet'] + options + [source, target], check=True)
+        with open(target, 'rb') as f:
+            return f.read()
+
+
+random.seed(3)
+seedkit.write_seeds({
+    'game-44100-mono-96k.mp3': lame(44100, 1, ['-m', 'm', '-b', '96']),
+    '48000-stereo.mp3': lame(48000, 2, ['-b', '64']),
+    '32000-joint-vbr.mp3': lame(32000, 2, ['-V', '6']),
+    '22050-mono.mp3': lame(22050, 1, ['-b', '32']),
+    '16000-stereo.mp3': lame(16000, 2, ['-b', '24']),
+    'tagged.mp3': lame(24000, 1, ['-b', '32', '--add-id3v2', '--tt', 'title', '--ta', 'artist']),
+    'noise.mp3': bytes(random.randrange(256) for _ in range(2000)),
+})

@@ -1,0 +1,161 @@
+// Sound files the mixer crashed on or wrote past its buffers for, made at
+// test time, through the music command and the sound-effect load: each
+// damaged one is refused with its failure line before the mixer sees it, a
+// sound one with chunks the mixer mishandled plays from its canonical form,
+// and the program goes on playing sound.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SoundFixture.h"
+#include "core/Services.h"
+#include "core/StringValue.h"
+#include "files/PathResolver.h"
+#include "input_sound/Music.h"
+#include "input_sound/SoundCommands.h"
+#include "input_sound/SoundFileCommands.h"
+#include "input_sound/SoundSlot.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Le16(uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+
+// A chunk with the length given (its body's own length by default), padded
+// to an even length.
+std::string Chunk(const std::string& tag, const std::string& body, int64_t length = -1) {
+    std::string out = tag + Le32(length < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(length)) + body;
+    if (body.size() % 2) out += '\0';
+    return out;
+}
+
+std::string Riff(const std::vector<std::string>& chunks) {
+    std::string body = "WAVE";
+    for (const std::string& c : chunks) body += c;
+    return "RIFF" + Le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+std::string Format(uint32_t channels, uint32_t rate, uint32_t bits = 16) {
+    const uint32_t frame = channels * bits / 8;
+    return Chunk("fmt ", Le16(1) + Le16(channels) + Le32(rate) + Le32(rate * frame) + Le16(frame) + Le16(bits));
+}
+
+const std::string kSamples(400, '\x10');
+const std::string kData = Chunk("data", kSamples);
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 random(24);
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += static_cast<char>(random() & 0xFF);
+    out[0] = 'x';  // not the start of an MP3 frame or tag
+    return out;
+}
+
+struct DamagedSound {
+    const char* name;
+    std::string bytes;  // empty: made by MakeLowRateMp3
+    const char* reason;  // in the failure line; null: the file is sound and plays
+};
+
+class DamagedSoundTest : public soundtest::SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        g_generalResolver = new PathResolver;
+        g_musicResolver = new PathResolver;
+    }
+    void TearDown() override {
+        delete g_musicResolver;
+        g_musicResolver = nullptr;
+        delete g_generalResolver;
+        g_generalResolver = nullptr;
+        SoundTest::TearDown();
+    }
+    // An MP3 file at 8 kHz as lame makes it: a sound file, but the mixer's
+    // MP3 decoder writes past its frame buffer converting it.
+    void MakeLowRateMp3(const std::string& path) {
+        soundtest::Sox({"-n", "-r", "8000", "-c", "1", "-b", "16", dir.File("low.wav"), "synth", "0.5", "sine", "440"});
+        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", dir.File("low.wav"), path});
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+
+    testsupport::TempDir dir;
+};
+
+std::string Captured() {
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
+    const std::vector<DamagedSound> sounds = {
+        // A chunk the mixer's own walk freed twice: the canonical form leaves
+        // it out, and the sound plays.
+        {"junk-first.wav", Riff({Chunk("junk", "padding"), Format(2, 44100), kData}), nullptr},
+        {"JUNK-first.wav", Riff({Chunk("JUNK", std::string(28, '\0')), Chunk("PAD ", "x"), Format(1, 22050), kData}), nullptr},
+        {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}),
+         "Bad WAV file (data past the end of the file)"},
+        {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels)"},
+        {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels)"},
+        {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz)"},
+        {"rate-2G.wav", Riff({Format(2, 0x80000000), kData}), "Bad WAV file (rate of 2147483648 Hz)"},
+        {"rate-100M.wav", Riff({Format(2, 100000000), kData}), "Bad WAV file (rate of 100000000 Hz)"},
+        {"rate-80.wav", Riff({Format(1, 80), kData}), "Bad WAV file (rate of 80 Hz)"},
+        {"short-format.wav", Riff({Chunk("fmt ", Le16(1) + Le16(2) + Le16(0)), kData}),
+         "Bad WAV file (format chunk of 6 bytes)"},
+        {"noise.mp3", RandomBytes(4000), "Unrecognized music format (only WAV and MP3 files are played)"},
+        {"8kHz.mp3", "", "Bad MP3 file (no MPEG-1 or MPEG-2 layer III frame at byte 0)"},
+    };
+    for (const DamagedSound& sound : sounds) {
+        SCOPED_TRACE(sound.name);
+        const std::string path = dir.File(sound.name);
+        if (sound.bytes.empty()) {
+            MakeLowRateMp3(path);
+        } else {
+            testsupport::WriteFile(path, sound.bytes);
+        }
+
+        testing::internal::CaptureStdout();
+        PLAYMUSIC(StringValue(path.c_str()));
+        std::string out = Captured();
+        if (sound.reason) {
+            EXPECT_EQ(out, std::string("PLAYMUSIC:\n") + sound.reason + "\n");
+            EXPECT_EQ(g_currentMusic, nullptr);
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(Mix_PlayingMusic(), 1);
+        }
+        StopMusic();
+
+        testing::internal::CaptureStdout();
+        LoadSoundEffect(StringValue(path.c_str()), 7, 0);
+        out = Captured();
+        const bool isWave = std::string(sound.name).ends_with(".wav");
+        if (sound.reason) {
+            const std::string why = isWave ? sound.reason : "Bad WAV file (no RIFF WAVE header)";
+            EXPECT_EQ(out, "sound: failed to decode file: " + path + " (" + why + ")\n");
+            EXPECT_EQ(g_soundSlots[7].sample, nullptr);
+            EXPECT_EQ(PlaySoundEffect(7, 0, 1), -1);
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_GE(PlaySoundEffect(7, 0, 1), 7 * 256);
+        }
+    }
+
+    // Sound still plays.
+    testing::internal::CaptureStdout();
+    LoadSoundEffect(StringValue(soundtest::SoundFile("beep.wav").c_str()), 3, 0);
+    PLAYMUSIC(StringValue(soundtest::SoundFile("tune.mp3").c_str()));
+    EXPECT_EQ(Captured(), "");
+    EXPECT_GE(PlaySoundEffect(3, 0, 1), 3 * 256);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+}  // namespace

@@ -12,13 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/EnvText.h"
+
 namespace platform {
 namespace {
-
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
 
 // A value that cannot be used: one line on standard error naming the
 // variable, the value, what is wrong with it and what is used instead.
@@ -40,7 +37,7 @@ bool ParseWhole(const std::string& text, long min, long max, long* out) {
 // The number held by the variable, or `fallback` when it is unset or holds
 // no number from min to max (`problem` and `instead` then say so).
 long WholeSetting(const char* name, long min, long max, long fallback, const char* problem, const char* instead) {
-    const std::string text = Env(name);
+    const std::string text = EnvText(name);
     long v = fallback;
     if (!text.empty() && !ParseWhole(text, min, max, &v)) {
         Refuse(name, text, problem, instead);
@@ -52,7 +49,7 @@ long WholeSetting(const char* name, long min, long max, long fallback, const cha
 // The path held by the variable when it names a readable file (`folder`
 // false) or a folder (true); empty otherwise.
 std::string PathSetting(const char* name, bool folder, const char* instead) {
-    const std::string path = Env(name);
+    const std::string path = EnvText(name);
     if (path.empty()) return path;
     struct stat info;
     std::string problem;
@@ -68,7 +65,7 @@ std::string PathSetting(const char* name, bool folder, const char* instead) {
 // GP2X_SIM_CAPTURE_FRAMES: "all", "every:N" or a list "1,5,9".
 void LoadCaptureFrames(SimSettings* s) {
     const char* const name = "GP2X_SIM_CAPTURE_FRAMES";
-    const std::string text = Env(name);
+    const std::string text = EnvText(name);
     if (text.empty() || text == "all") return;
     long n = 0;
     if (text.rfind("every:", 0) == 0) {
@@ -101,8 +98,8 @@ void LoadCaptureFrames(SimSettings* s) {
 
 SimSettings Load() {
     SimSettings s;
-    const bool display = !Env("DISPLAY").empty();
-    const std::string video = Env("GP2X_SIM_VIDEO");
+    const bool display = !EnvText("DISPLAY").empty();
+    const std::string video = EnvText("GP2X_SIM_VIDEO");
     if (video == "window") {
         s.video = SimSettings::Video::Window;
     } else if (video == "headless") {
@@ -115,26 +112,26 @@ SimSettings Load() {
     }
     s.scale = static_cast<int>(WholeSetting("GP2X_SIM_SCALE", 1, 8, 2, "not a whole number from 1 to 8", "2"));
 
-    const std::string clock = Env("GP2X_SIM_CLOCK");
+    const std::string clock = EnvText("GP2X_SIM_CLOCK");
     s.virtualClock = clock == "virtual";
     if (!clock.empty() && clock != "virtual" && clock != "real")
         Refuse("GP2X_SIM_CLOCK", clock, "not real or virtual", "real");
 
     s.inputScript = PathSetting("GP2X_SIM_INPUT", false, "no input script");
-    s.captureDir = Env("GP2X_SIM_CAPTURE");
+    s.captureDir = EnvText("GP2X_SIM_CAPTURE");
     LoadCaptureFrames(&s);
     s.exitAfterFrames = WholeSetting("GP2X_SIM_FRAMES", 0, LONG_MAX, -1, "not a frame count (0 or more)",
                                      "none: the program ends by itself");
     s.root = PathSetting("GP2X_SIM_ROOT", true, "none: the board has no files of its own");
 
-    const std::string battery = Env("GP2X_SIM_BATTERY");
+    const std::string battery = EnvText("GP2X_SIM_BATTERY");
     if (battery == "none") s.batteryRaw = -1;
     else s.batteryRaw = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY", 0, 0xFFFF, 746,
                                                       "not a level from 0 to 65535 or none", "746"));
     s.batteryState = static_cast<int>(WholeSetting("GP2X_SIM_BATTERY_STATE", 0, 3, -1,
                                                    "not a state from 0 (full) to 3 (empty)",
                                                    "none (no /dev/mmsp2adc)"));
-    s.identity = Env("GP2X_SIM_ID");
+    s.identity = EnvText("GP2X_SIM_ID");
     return s;
 }
 

@@ -10,17 +10,14 @@
 #include <mutex>
 #include <string>
 
+#include "platform/pc/EnvText.h"
+
 namespace platform {
 namespace {
 
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
-}
-
-std::string EnvText(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 // An ALSA playback device node, /dev/snd/pcmC<card>D<device>p.

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/pc/EnvText.h"
 #include "platform/pc/ShownFrame.h"
 #include "platform/pc/SimSettings.h"
 #include "platform/pc/WindowEvents.h"
@@ -34,11 +35,6 @@ uint32_t g_colourTable[65536];
     std::fprintf(stderr, "display: cannot open the window: %s (GP2X_SIM_VIDEO=headless runs without one)\n",
                  why.c_str());
     std::_Exit(1);
-}
-
-std::string EnvText(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 // A busy X server now and then refuses a connection it would take a moment

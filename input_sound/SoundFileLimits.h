@@ -23,6 +23,12 @@ constexpr uint32_t kCanonicalWaveHeaderBytes = 44;
 constexpr uint64_t kMaxSoundStreamBytes = 0x7FFFFFFF;
 static_assert(kCanonicalWaveHeaderBytes < kMaxSoundStreamBytes);
 
+// A sound effect is held whole at the device's format: the mixer converts
+// it in one buffer of the source's length times the converter's growth,
+// sized in an int. An effect that would take more than this at the device's
+// format is refused (at 44100 Hz, 16-bit stereo, about three minutes).
+constexpr uint64_t kMaxEffectDeviceBytes = 32u << 20;
+
 // MP3 music: MPEG-1 or MPEG-2 layer III, one sample rate and one channel
 // count throughout. The MP3 decoder converts each frame in place in a buffer
 // of 8192 bytes; frames at the MPEG-2.5 rates (8 to 12 kHz) or of layer II at

@@ -122,7 +122,7 @@ std::string CanonicalWaveHeader(const WaveSound& sound) {
     return out;
 }
 
-SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason) {
+SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason, WaveSound* format) {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
         reason = std::string("Couldn't open '") + path + "'";
@@ -134,5 +134,6 @@ SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason) {
     if (!good) return nullptr;
     SDL_RWops* stream = OpenSoundStream(path, CanonicalWaveHeader(sound), sound.dataOffset, sound.dataBytes);
     if (!stream) reason = std::string("Couldn't open '") + path + "'";
+    if (stream && format) *format = sound;
     return stream;
 }

@@ -43,6 +43,7 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason);
 std::string CanonicalWaveHeader(const WaveSound& sound);
 
 // Reads the WAVE file at path and opens its canonical form as a stream
-// (input_sound/SoundStream.h), the caller's to close. Null with reason set
-// when the file cannot be opened, is no WAVE file, or is refused.
-SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason);
+// (input_sound/SoundStream.h), the caller's to close; sound, when given,
+// receives the file's format. Null with reason set when the file cannot be
+// opened, is no WAVE file, or is refused.
+SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason, WaveSound* sound = nullptr);

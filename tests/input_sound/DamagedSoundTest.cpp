@@ -158,4 +158,24 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
+// An effect is held whole at the device's format: one that would take more
+// than the mixer can size is refused as an effect, and still streams as
+// music. 600 KB at 1 kHz, 8-bit mono: ten minutes, about 100 MB at 44.1 kHz
+// 16-bit stereo.
+TEST_F(DamagedSoundTest, AnEffectTooLongToHoldIsRefusedButPlaysAsMusic) {
+    const std::string path = dir.File("long-low.wav");
+    testsupport::WriteFile(path, Riff({Format(1, 1000, 8), Chunk("data", std::string(600000, '\x80'))}));
+
+    testing::internal::CaptureStdout();
+    LoadSoundEffect(StringValue(path.c_str()), 9, 0);
+    EXPECT_EQ(Captured(), "sound: failed to decode file: " + path + " (Bad WAV file (too long for a sound effect))\n");
+    EXPECT_EQ(g_soundSlots[9].sample, nullptr);
+
+    testing::internal::CaptureStdout();
+    PLAYMUSIC(StringValue(path.c_str()));
+    EXPECT_EQ(Captured(), "");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    StopMusic();
+}
+
 }  // namespace

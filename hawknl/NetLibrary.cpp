@@ -108,6 +108,17 @@ bool SendOrQueue(const SocketRef& entry, iovec* pieces, int count) {
 
 }  // namespace
 
+bool WritePieces(const SocketRef& entry, iovec* pieces, int count) {
+    std::lock_guard<std::mutex> guard(entry->writeMutex);
+    if (entry->writeFailed) {
+        SetError(NL_SOCK_DISCONNECT);
+        return false;
+    }
+    bool sent = entry->blocking ? SendAll(entry->fd, pieces, count) : SendOrQueue(entry, pieces, count);
+    if (!sent) entry->writeFailed = true;
+    return sent;
+}
+
 SocketEntry::~SocketEntry() { close(fd); }
 
 int ReferenceCount() {
@@ -243,17 +254,7 @@ int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
         first = pieces + 1;
         count = 1;
     }
-    std::lock_guard<std::mutex> guard(entry->writeMutex);
-    if (entry->writeFailed) {
-        SetError(NL_SOCK_DISCONNECT);
-        return -1;
-    }
-    bool sent = entry->blocking ? hawknl::SendAll(entry->fd, first, count) : hawknl::SendOrQueue(entry, first, count);
-    if (!sent) {
-        entry->writeFailed = true;
-        return -1;
-    }
-    return nbytes;
+    return hawknl::WritePieces(entry, first, count) ? nbytes : -1;
 }
 
 bool nlClose(int32_t socket) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hawknl/LowLatencyWrites.h"
 #include "hawknl/NetLibrary.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"
@@ -40,6 +41,9 @@ bool NetSession::Running() {
 }
 
 bool NetSession::StartThread() {
+    // Messages go out as they are written, not held back for earlier ones'
+    // acknowledgements.
+    if (clientSocket != -1) nlSetNoDelay(clientSocket);
     {
         SessionLock guard(lock);
         running = 1;

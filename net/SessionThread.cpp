@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hawknl/LowLatencyWrites.h"
 #include "hawknl/NetLibrary.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
@@ -15,23 +16,15 @@ bool StopRequested(NetSession& session) {
     return session.stopRequest != 0;
 }
 
-void WriteAll(NetSession& session, std::vector<OutgoingMessage>& out) {
-    for (OutgoingMessage& message : out) {
-        int32_t socket = message.socket == kFromClientSocket ? session.clientSocket.load() : message.socket;
-        session.SendPacket(socket, message.packet);
-    }
-    out.clear();
-}
-
 // Registrations of new local players, and given-up players that were never
 // sent freed. Whether there were any.
-bool SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
+bool SendRegistrations(NetSession& session, SessionOutbox& out) {
     bool any = false;
     {
         SessionLock guard(session.lock);
         for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
             if (it->registration == Registration::kCreated) {
-                out.push_back({kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name)});
+                out.Add(kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name));
                 it->registration = Registration::kSent;
                 any = true;
             } else if (it->registration == Registration::kGivenUp) {
@@ -41,20 +34,30 @@ bool SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
             ++it;
         }
     }
-    WriteAll(session, out);
+    out.WriteAll(session.clientSocket);
     return any;
 }
 
-// Reads one message; false when nothing was taken. end gets the error of a
-// socket that ended.
+// Reads one message into a zeroed packet; false when nothing was taken. end
+// gets the error of a socket that ended.
 bool ReadMessage(int32_t socket, NetPacket& packet, int32_t& end) {
-    std::memset(&packet, 0, sizeof packet);
     int32_t n = nlRead(socket, &packet, sizeof packet);
     if (n < 0) {
         end = nlGetError();
-        return false;
+        n = 0;
     }
+    std::memset(reinterpret_cast<uint8_t*>(&packet) + n, 0, sizeof packet - static_cast<size_t>(n));
     return TakeMessage(packet, n);
+}
+
+// Reads the next message at the end of incoming; false (nothing added) when
+// none was taken.
+bool ReadInto(std::vector<IncomingMessage>& incoming, int32_t socket, int32_t connection, int32_t& end) {
+    IncomingMessage& message = incoming.emplace_back();
+    message.connection = connection;
+    if (ReadMessage(socket, message.packet, end)) return true;
+    incoming.pop_back();
+    return false;
 }
 
 bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_MESSAGE_END || error == NL_INVALID_SOCKET; }
@@ -62,11 +65,9 @@ bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_ME
 void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
     int32_t client = session.clientSocket;
     if (client == -1 || state.clientLost) return;
-    IncomingMessage message{};
-    message.connection = kFromClientSocket;
     for (int i = 0; i < kMaxClientMessagesPerPass; ++i) {
         int32_t end = NL_NO_ERROR;
-        if (!ReadMessage(client, message.packet, end)) {
+        if (!ReadInto(incoming, client, kFromClientSocket, end)) {
             if (Ended(end)) {
                 // The host is gone; the commands find out by their time-outs.
                 state.clientLost = true;
@@ -74,7 +75,6 @@ void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vect
             }
             return;
         }
-        incoming.push_back(message);
     }
 }
 
@@ -96,6 +96,7 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     if (state.connections.size() >= kMaxConnections) {
         nlClose(accepted);
     } else {
+        nlSetNoDelay(accepted);
         state.connections.push_back(accepted);
         nlGroupAddSocket(state.group, accepted);
     }
@@ -109,12 +110,10 @@ void ReadConnections(NetSession& session, SessionThreadState& state, std::vector
         int32_t connection = ready[i];
         if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end())
             continue;
-        IncomingMessage message{};
-        message.connection = connection;
         int32_t end = NL_NO_ERROR;
         for (int taken = 0; taken < kMaxConnectionMessagesPerPass; ++taken) {
-            if (!ReadMessage(connection, message.packet, end)) break;
-            if (SenderMayUse(session, message.packet, connection)) incoming.push_back(message);
+            if (!ReadInto(incoming, connection, connection, end)) break;
+            if (!SenderMayUse(session, incoming.back().packet, connection)) incoming.pop_back();
         }
         if (Ended(end)) DropConnection(session, state, connection);
     }
@@ -130,10 +129,11 @@ void BeginSessionThread(NetSession& session, SessionThreadState& state) {
 
 PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     if (StopRequested(session)) return PassResult::kEnd;
-    std::vector<OutgoingMessage> out;
+    SessionOutbox& out = state.outbox;
     state.busy = SendRegistrations(session, out);
 
-    std::vector<IncomingMessage> incoming;
+    std::vector<IncomingMessage>& incoming = state.incoming;
+    incoming.clear();
     DrainClientSocket(session, state, incoming);
     if (session.listenSocket != -1) {
         if (!AcceptOne(session, state)) {
@@ -152,7 +152,8 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     for (const IncomingMessage& message : incoming) {
         if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
     }
-    WriteAll(session, out);
+    incoming.clear();
+    out.WriteAll(session.clientSocket);
     return PassResult::kGoOn;
 }
 
@@ -162,8 +163,13 @@ void WaitForTraffic(const SessionThreadState& state, int ms) {
 }
 
 void WaitBetweenPasses(SessionThreadState& state) {
-    state.idleWaitMs = state.busy ? kShortestIdleWaitMs : std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
+    if (state.busy) {
+        // More may be waiting already: the next pass looks at once.
+        state.idleWaitMs = kShortestIdleWaitMs;
+        return;
+    }
     WaitForTraffic(state, state.idleWaitMs);
+    state.idleWaitMs = std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
 }
 
 void EndSessionThread(NetSession& session, SessionThreadState& state) {

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "net/NetSession.h"
+#include "net/SessionHandling.h"
+#include "net/SessionOutbox.h"
 
 // What the thread keeps between passes.
 struct SessionThreadState {
     int32_t group = -1;                 // every socket the thread waits on
     std::vector<int32_t> connections;   // host: accepted sockets, at most kMaxConnections
+    std::vector<IncomingMessage> incoming;  // the messages of the current pass
+    SessionOutbox outbox;               // what the current pass writes
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
     int idleWaitMs = 1;                 // the next wait for traffic
@@ -36,8 +40,9 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state);
 
 // Waits up to ms for traffic on the session's sockets.
 void WaitForTraffic(const SessionThreadState& state, int ms);
-// Waits for traffic as long as the last passes allow: briefly after a busy
-// pass, longer and longer (up to kLongestIdleWaitMs) while idle.
+// Waits for traffic as long as the last passes allow: not at all after a
+// busy pass, longer and longer (from kShortestIdleWaitMs up to
+// kLongestIdleWaitMs) while idle.
 void WaitBetweenPasses(SessionThreadState& state);
 
 // Closes the accepted connections and the group, then, as the thread's last

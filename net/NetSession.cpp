@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hawknl/LowLatencyWrites.h"
+#include "hawknl/NoDelay.h"
 #include "hawknl/NetLibrary.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"

@@ -32,6 +32,7 @@ void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target)
     std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
     std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
     batch.ends.push_back(static_cast<uint32_t>(batch.bytes.size()));
+    bytes_ += carried + 3;
 }
 
 std::vector<OutgoingMessage> SessionOutbox::Messages() const {
@@ -71,5 +72,6 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
         }
     }
     used_ = 0;
+    bytes_ = 0;
     index_.clear();
 }

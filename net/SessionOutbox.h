@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "hawknl/LowLatencyWrites.h"
+#include "hawknl/MessageBatches.h"
 #include "net/NetPacket.h"
 
 // The socket of a message for (or from) the process's own client connection.
@@ -32,6 +32,8 @@ public:
     void Add(int32_t socket, const NetPacket& packet, int32_t target);
 
     bool Empty() const { return used_ == 0; }
+    // Bytes of all messages held.
+    size_t Bytes() const { return bytes_; }
     // Every message with its socket: the sockets in the order of their first
     // message, each socket's messages in order.
     std::vector<OutgoingMessage> Messages() const;
@@ -51,6 +53,7 @@ private:
 
     std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
     size_t used_ = 0;
+    size_t bytes_ = 0;
     std::unordered_map<int32_t, size_t> index_;
     std::vector<NLmessage> list_;
 };

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hawknl/LowLatencyWrites.h"
+#include "hawknl/MessageBatches.h"
 #include "hawknl/NetLibrary.h"
+#include "hawknl/NoDelay.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"
 
 namespace {
+
+// Output a pass keeps for the next one while messages are still waiting to
+// be read (a connection gave its most for one pass): gathered, it goes out
+// in fewer and larger writes. Beyond this many bytes it is written at once.
+constexpr size_t kHeldOutputBytes = 64 * 1024;
 
 bool StopRequested(NetSession& session) {
     SessionLock guard(session.lock);
@@ -34,30 +40,52 @@ bool SendRegistrations(NetSession& session, SessionOutbox& out) {
             ++it;
         }
     }
-    out.WriteAll(session.clientSocket);
+    if (any) out.WriteAll(session.clientSocket);
     return any;
 }
 
-// Reads one message into a zeroed packet; false when nothing was taken. end
-// gets the error of a socket that ended.
-bool ReadMessage(int32_t socket, NetPacket& packet, int32_t& end) {
-    int32_t n = nlRead(socket, &packet, sizeof packet);
-    if (n < 0) {
-        end = nlGetError();
-        n = 0;
+// Where a batch read puts the messages it takes.
+struct ReadTarget {
+    const NetSession* session;
+    std::vector<IncomingMessage>* incoming;
+    int32_t connection;
+    // A message of the last sender allowed on this connection needs no new
+    // look at the players (they do not change while a batch is read).
+    int32_t allowedSender = 0;
+    uint8_t allowedType = 0;
+};
+
+// Takes one received message (cut to a packet) into a zeroed packet, when it
+// passes the checks and, from an accepted connection, its sender may use it.
+void TakeInto(void* context, const void* data, int32_t size) {
+    ReadTarget& target = *static_cast<ReadTarget*>(context);
+    IncomingMessage& message = target.incoming->emplace_back();  // zeroed
+    message.connection = target.connection;
+    size_t n = std::min(static_cast<size_t>(size), sizeof message.packet);
+    std::memcpy(&message.packet, data, n);
+    bool taken = TakeMessage(message.packet, static_cast<int32_t>(n));
+    if (taken && target.connection != kFromClientSocket) {
+        const NetPacket& packet = message.packet;
+        if (target.allowedType == 0 || packet.type != target.allowedType || packet.sender != target.allowedSender) {
+            taken = SenderMayUse(*target.session, packet, target.connection);
+            if (taken) {
+                target.allowedType = packet.type;
+                target.allowedSender = packet.sender;
+            }
+        }
     }
-    std::memset(reinterpret_cast<uint8_t*>(&packet) + n, 0, sizeof packet - static_cast<size_t>(n));
-    return TakeMessage(packet, n);
+    if (!taken) target.incoming->pop_back();
 }
 
-// Reads the next message at the end of incoming; false (nothing added) when
-// none was taken.
-bool ReadInto(std::vector<IncomingMessage>& incoming, int32_t socket, int32_t connection, int32_t& end) {
-    IncomingMessage& message = incoming.emplace_back();
-    message.connection = connection;
-    if (ReadMessage(socket, message.packet, end)) return true;
-    incoming.pop_back();
-    return false;
+// Reads up to count messages of a socket into incoming; the error of a socket
+// that ended, else NL_NO_ERROR. full tells whether it read all count (more
+// may be waiting).
+int32_t ReadBatch(const NetSession& session, std::vector<IncomingMessage>& incoming, int32_t socket,
+                  int32_t connection, int count, bool& full) {
+    ReadTarget target{&session, &incoming, connection};
+    int32_t taken = nlReadMessages(socket, count, TakeInto, &target);
+    full = full || taken == count;
+    return taken < 0 ? nlGetError() : NL_NO_ERROR;
 }
 
 bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_MESSAGE_END || error == NL_INVALID_SOCKET; }
@@ -65,16 +93,10 @@ bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_ME
 void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
     int32_t client = session.clientSocket;
     if (client == -1 || state.clientLost) return;
-    for (int i = 0; i < kMaxClientMessagesPerPass; ++i) {
-        int32_t end = NL_NO_ERROR;
-        if (!ReadInto(incoming, client, kFromClientSocket, end)) {
-            if (Ended(end)) {
-                // The host is gone; the commands find out by their time-outs.
-                state.clientLost = true;
-                nlGroupDeleteSocket(state.group, client);
-            }
-            return;
-        }
+    if (Ended(ReadBatch(session, incoming, client, kFromClientSocket, kMaxClientMessagesPerPass, state.moreWaiting))) {
+        // The host is gone; the commands find out by their time-outs.
+        state.clientLost = true;
+        nlGroupDeleteSocket(state.group, client);
     }
 }
 
@@ -103,20 +125,11 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     return true;
 }
 
-void ReadConnections(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
-    int32_t ready[kMaxConnections + 2];
-    int32_t count = nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, 0);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t connection = ready[i];
-        if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end())
-            continue;
-        int32_t end = NL_NO_ERROR;
-        for (int taken = 0; taken < kMaxConnectionMessagesPerPass; ++taken) {
-            if (!ReadInto(incoming, connection, connection, end)) break;
-            if (!SenderMayUse(session, incoming.back().packet, connection)) incoming.pop_back();
-        }
-        if (Ended(end)) DropConnection(session, state, connection);
-    }
+void ReadConnection(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming,
+                    int32_t connection) {
+    if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end()) return;
+    if (Ended(ReadBatch(session, incoming, connection, connection, kMaxConnectionMessagesPerPass, state.moreWaiting)))
+        DropConnection(session, state, connection);
 }
 
 }  // namespace
@@ -128,23 +141,40 @@ void BeginSessionThread(NetSession& session, SessionThreadState& state) {
 }
 
 PassResult SessionPass(NetSession& session, SessionThreadState& state) {
-    if (StopRequested(session)) return PassResult::kEnd;
     SessionOutbox& out = state.outbox;
+    if (StopRequested(session)) {
+        out.WriteAll(session.clientSocket);
+        return PassResult::kEnd;
+    }
     state.busy = SendRegistrations(session, out);
 
     std::vector<IncomingMessage>& incoming = state.incoming;
     incoming.clear();
-    DrainClientSocket(session, state, incoming);
-    if (session.listenSocket != -1) {
-        if (!AcceptOne(session, state)) {
-            CloseSessionSocket(session.listenSocket);
-            CloseSessionSocket(session.clientSocket);
-            return PassResult::kEnd;
+    state.moreWaiting = false;
+    // One look at every socket: only those with something to read are read.
+    int32_t ready[kMaxConnections + 2];
+    int32_t count = std::max(0, nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, 0));
+    int32_t* readyEnd = ready + count;
+    int32_t client = session.clientSocket;
+    if (client != -1 && std::find(ready, readyEnd, client) != readyEnd) DrainClientSocket(session, state, incoming);
+    int32_t listener = session.listenSocket;
+    if (listener != -1) {
+        // The listener is also tried when nothing is ready, so that one that
+        // broke is found out.
+        if (count == 0 || std::find(ready, readyEnd, listener) != readyEnd) {
+            if (!AcceptOne(session, state)) {
+                out.WriteAll(session.clientSocket);
+                CloseSessionSocket(session.listenSocket);
+                CloseSessionSocket(session.clientSocket);
+                return PassResult::kEnd;
+            }
         }
-        ReadConnections(session, state, incoming);
+        for (int32_t* it = ready; it != readyEnd; ++it) {
+            if (*it != client && *it != listener) ReadConnection(session, state, incoming, *it);
+        }
     }
 
-    state.busy = state.busy || !incoming.empty();
+    state.busy = state.busy || state.moreWaiting || !incoming.empty();
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
@@ -153,7 +183,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
     }
     incoming.clear();
-    out.WriteAll(session.clientSocket);
+    if (!state.moreWaiting || out.Bytes() >= kHeldOutputBytes) out.WriteAll(session.clientSocket);
     return PassResult::kGoOn;
 }
 

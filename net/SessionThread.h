@@ -19,6 +19,7 @@ struct SessionThreadState {
     SessionOutbox outbox;               // what the current pass writes
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
+    bool moreWaiting = false;           // the last pass left messages to read: its output may wait
     int idleWaitMs = 1;                 // the next wait for traffic
 };
 
@@ -33,7 +34,9 @@ enum class PassResult { kGoOn, kEnd };
 // kMaxClientMessagesPerPass) and, on the host, one connection accepted and
 // messages read from each connection that has them (up to
 // kMaxConnectionMessagesPerPass); local delivery, ids
-// and answers; the host's dispatch; the resulting messages written. kEnd
+// and answers; the host's dispatch; the resulting messages written, one
+// batch per connection (while messages are left to read, a pass's output may
+// wait for the next pass's, up to 64 KB). kEnd
 // when the stop request is set, or when the listening socket broke (both
 // sockets are then closed).
 PassResult SessionPass(NetSession& session, SessionThreadState& state);

@@ -151,9 +151,12 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     std::vector<IncomingMessage>& incoming = state.incoming;
     incoming.clear();
     state.moreWaiting = false;
-    // One look at every socket: only those with something to read are read.
-    int32_t ready[kMaxConnections + 2];
-    int32_t count = std::max(0, nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, 0));
+    // One look at every socket (the wait's, when one came just before): only
+    // those with something to read are read.
+    if (!state.readyKnown) WaitForTraffic(state, 0);
+    state.readyKnown = false;
+    int32_t* ready = state.ready;
+    int32_t count = state.readyCount;
     int32_t* readyEnd = ready + count;
     int32_t client = session.clientSocket;
     if (client != -1 && std::find(ready, readyEnd, client) != readyEnd) DrainClientSocket(session, state, incoming);
@@ -187,14 +190,17 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     return PassResult::kGoOn;
 }
 
-void WaitForTraffic(const SessionThreadState& state, int ms) {
-    int32_t ready[kMaxConnections + 2];
-    nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, ms);
+void WaitForTraffic(SessionThreadState& state, int ms) {
+    int32_t count = nlPollGroup(state.group, NL_READ_STATUS, state.ready, kMaxConnections + 2, ms);
+    state.readyCount = std::max(0, count);
+    state.readyKnown = true;
 }
 
 void WaitBetweenPasses(SessionThreadState& state) {
+    // After a busy pass the next one looks at once: more is likely on its
+    // way. Otherwise the wait ends with the first traffic, and its look at
+    // the sockets serves the pass.
     if (state.busy) {
-        // More may be waiting already: the next pass looks at once.
         state.idleWaitMs = kShortestIdleWaitMs;
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "net/NetSession.h"
 #include "net/SessionHandling.h"
+#include "net/SessionLimits.h"
 #include "net/SessionOutbox.h"
 
 // What the thread keeps between passes.
@@ -20,6 +21,9 @@ struct SessionThreadState {
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
     bool moreWaiting = false;           // the last pass left messages to read: its output may wait
+    int32_t ready[kMaxConnections + 2]; // sockets found ready by the last wait
+    int32_t readyCount = 0;
+    bool readyKnown = false;            // a wait looked since the last pass
     int idleWaitMs = 1;                 // the next wait for traffic
 };
 
@@ -41,8 +45,9 @@ enum class PassResult { kGoOn, kEnd };
 // sockets are then closed).
 PassResult SessionPass(NetSession& session, SessionThreadState& state);
 
-// Waits up to ms for traffic on the session's sockets.
-void WaitForTraffic(const SessionThreadState& state, int ms);
+// Waits up to ms for traffic on the session's sockets; the next pass reads
+// the sockets found ready.
+void WaitForTraffic(SessionThreadState& state, int ms);
 // Waits for traffic as long as the last passes allow: not at all after a
 // busy pass, longer and longer (from kShortestIdleWaitMs up to
 // kLongestIdleWaitMs) while idle.

@@ -14,7 +14,9 @@ namespace {
 
 // Output a pass keeps for the next one while messages are still waiting to
 // be read (a connection gave its most for one pass): gathered, it goes out
-// in fewer and larger writes. Beyond this many bytes it is written at once.
+// in fewer and larger writes. It is written at the latest after this many
+// passes, or once it holds this many bytes.
+constexpr int kMostPassesHeld = 4;
 constexpr size_t kHeldOutputBytes = 64 * 1024;
 
 bool StopRequested(NetSession& session) {
@@ -186,7 +188,10 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
     }
     incoming.clear();
-    if (!state.moreWaiting || out.Bytes() >= kHeldOutputBytes) out.WriteAll(session.clientSocket);
+    if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
+        out.WriteAll(session.clientSocket);
+        state.passesHeld = 0;
+    }
     return PassResult::kGoOn;
 }
 

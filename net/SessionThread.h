@@ -21,6 +21,7 @@ struct SessionThreadState {
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
     bool moreWaiting = false;           // the last pass left messages to read: its output may wait
+    int passesHeld = 0;                 // passes whose output waits in the outbox
     int32_t ready[kMaxConnections + 2]; // sockets found ready by the last wait
     int32_t readyCount = 0;
     bool readyKnown = false;            // a wait looked since the last pass
@@ -40,7 +41,7 @@ enum class PassResult { kGoOn, kEnd };
 // kMaxConnectionMessagesPerPass); local delivery, ids
 // and answers; the host's dispatch; the resulting messages written, one
 // batch per connection (while messages are left to read, a pass's output may
-// wait for the next pass's, up to 64 KB). kEnd
+// wait for the next passes', up to 4 passes and 64 KB). kEnd
 // when the stop request is set, or when the listening socket broke (both
 // sockets are then closed).
 PassResult SessionPass(NetSession& session, SessionThreadState& state);

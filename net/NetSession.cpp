@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "hawknl/NoDelay.h"
 #include "hawknl/NetLibrary.h"
+#include "hawknl/NoDelay.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"

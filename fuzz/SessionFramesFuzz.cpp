@@ -42,7 +42,7 @@ void Handle(NetSession& session, const std::string& frame, int32_t connection) {
     if (!TakeMessage(packet, static_cast<int32_t>(n))) return;
     if (connection != kFromClientSocket && !SenderMayUse(session, packet, connection)) return;
     std::vector<IncomingMessage> incoming{IncomingMessage{packet, connection}};
-    std::vector<OutgoingMessage> out;
+    SessionOutbox out;
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);

@@ -76,8 +76,6 @@ bool SendAll(int fd, iovec* pieces, int count) {
     return true;
 }
 
-enum class Sent { kAll, kNoRoom, kFailed };
-
 // Sends what the system takes now and keeps the rest for the sender thread.
 // Called with writeMutex held. kFailed (error set) when the peer is lost or,
 // on an accepted connection, has fallen too far behind; kNoRoom, with
@@ -135,6 +133,22 @@ int32_t Adopt(int fd, int32_t type, bool blocking, bool accepted) {
 }
 
 }  // namespace
+
+Sent WritePieces(const SocketRef& entry, iovec* pieces, int count) {
+    std::lock_guard<std::mutex> guard(entry->writeMutex);
+    if (entry->writeFailed) {
+        SetError(NL_SOCK_DISCONNECT);
+        return Sent::kFailed;
+    }
+    Sent sent = Sent::kFailed;
+    if (entry->blocking) {
+        if (SendAll(entry->fd, pieces, count)) sent = Sent::kAll;
+    } else {
+        sent = SendOrQueue(entry, pieces, count);
+    }
+    if (sent == Sent::kFailed) entry->writeFailed = true;
+    return sent;
+}
 
 SocketEntry::~SocketEntry() { close(fd); }
 
@@ -261,23 +275,9 @@ int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
         first = pieces + 1;
         count = 1;
     }
-    std::lock_guard<std::mutex> guard(entry->writeMutex);
-    if (entry->writeFailed) {
-        SetError(NL_SOCK_DISCONNECT);
-        return -1;
-    }
-    hawknl::Sent sent = hawknl::Sent::kFailed;
-    if (entry->blocking) {
-        if (hawknl::SendAll(entry->fd, first, count)) sent = hawknl::Sent::kAll;
-    } else {
-        sent = hawknl::SendOrQueue(entry, first, count);
-    }
+    const hawknl::Sent sent = hawknl::WritePieces(entry, first, count);
     if (sent == hawknl::Sent::kNoRoom) return 0;
-    if (sent == hawknl::Sent::kFailed) {
-        entry->writeFailed = true;
-        return -1;
-    }
-    return nbytes;
+    return sent == hawknl::Sent::kAll ? nbytes : -1;
 }
 
 bool nlClose(int32_t socket) {

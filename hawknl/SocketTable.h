@@ -10,6 +10,8 @@
 // are never used twice.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -93,6 +95,17 @@ int32_t ErrorOfErrno(int e);
 // wait, blocks until there is something (blocking sockets only). Called
 // with readMutex held.
 void FillFrames(SocketEntry& entry, bool wait);
+
+// What a write did: all of it written or kept for the sender thread; nothing
+// written because the socket's queue has no room (a socket this side
+// connected, whose peer is behind: the connection stays); or failed.
+enum class Sent { kAll, kNoRoom, kFailed };
+
+// Writes the pieces (whole framed messages) on the socket under its
+// writeMutex: at once and in full on a blocking socket, else what the system
+// takes now with the rest kept for the sender thread. kFailed (error set, the
+// socket failed for good) when the peer is lost or was dropped.
+Sent WritePieces(const SocketRef& entry, iovec* pieces, int count);
 
 // Hands unsent bytes to the sender thread; called with writeMutex held.
 void QueueForSender(const SocketRef& entry);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
+#include "hawknl/NoDelay.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"
@@ -54,6 +55,9 @@ bool NetSession::HostLost() {
 }
 
 bool NetSession::StartThread() {
+    // Messages go out as they are written, not held back for earlier ones'
+    // acknowledgements.
+    if (clientSocket != -1) nlSetNoDelay(clientSocket);
     {
         SessionLock guard(lock);
         running = 1;

@@ -55,7 +55,8 @@ public:
     // refused (false) without writing.
     bool SendPacket(int32_t socket, NetPacket& packet);
 
-    // Starts the session thread: running and a cleared stop request are set
+    // Starts the session thread (the client socket, if any, first sends
+    // small writes at once): running and a cleared stop request are set
     // before it is created (so a stop right after waits for it) and undone
     // when it cannot be created. false then.
     bool StartThread();

@@ -21,7 +21,7 @@ void QueueFor(SessionPlayer& player, const NetPacket& packet) {
 }
 
 // Type 2 for the first player waiting for an id.
-void TakeId(NetSession& session, int32_t id, std::vector<OutgoingMessage>& out) {
+void TakeId(NetSession& session, int32_t id, SessionOutbox& out) {
     if (id < kFirstPlayerId) return;
     for (auto it = session.localPlayers.begin(); it != session.localPlayers.end(); ++it) {
         if (it->registration == Registration::kSent) {
@@ -30,14 +30,14 @@ void TakeId(NetSession& session, int32_t id, std::vector<OutgoingMessage>& out) 
             return;
         }
         if (it->registration == Registration::kAbandoned) {
-            out.push_back({kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id)});
+            out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id));
             session.localPlayers.erase(it);
             return;
         }
     }
 }
 
-void Register(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+void Register(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
     int32_t id = session.nextId;
     if (session.nextId < std::numeric_limits<int32_t>::max()) ++session.nextId;
     size_t onConnection = static_cast<size_t>(
@@ -53,10 +53,10 @@ void Register(NetSession& session, const IncomingMessage& message, std::vector<O
         player.hidden = record.hidden;
         std::memcpy(player.name, record.name, sizeof player.name);
     }
-    out.push_back({message.connection, MakePacket(kPacketIdAssigned, id, 0)});
+    out.Add(message.connection, MakePacket(kPacketIdAssigned, id, 0));
 }
 
-void Answer(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
     const NetPacket& request = message.packet;
     NetPacket answer = MakePacket(request.type, request.sender, 0);
     switch (request.type) {
@@ -88,7 +88,7 @@ void Answer(NetSession& session, const IncomingMessage& message, std::vector<Out
         SetPayloadInt(answer, 1);
         break;
     }
-    out.push_back({message.connection, answer});
+    out.Add(message.connection, answer);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t co
     });
 }
 
-void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, std::vector<OutgoingMessage>& out) {
+void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
     for (IncomingMessage& message : incoming) {
         const NetPacket& packet = message.packet;
         if (packet.type == kPacketText) {
@@ -129,18 +129,16 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
     }
 }
 
-void DispatchAtHost(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out) {
+void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
     const NetPacket& packet = message.packet;
     if (packet.type == kPacketText) {
         if (packet.target == -1) {
             for (const SessionPlayer& p : session.remotePlayers) {
                 if (p.hidden != 0 || p.id == packet.sender) continue;
-                OutgoingMessage copy{p.socket, packet};
-                copy.packet.target = p.id;
-                out.push_back(copy);
+                out.Add(p.socket, packet, p.id);
             }
         } else if (SessionPlayer* p = FindRemote(session, packet.target)) {
-            out.push_back({p->socket, packet});
+            out.Add(p->socket, packet);
         }
         return;
     }

@@ -1,8 +1,8 @@
 // What a process does with the messages its session thread read, apart
 // from the network: delivery to local players, ids and answers for the
 // client side, and the host's registrations, removals, relays and answers.
-// Messages to send come back as a list, so the caller writes them without
-// the session lock (and tests see them without sockets).
+// Messages to send go into the pass's outbox, which the caller writes
+// without the session lock (and tests look into without sockets).
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,13 @@
 
 #include "net/NetPacket.h"
 #include "net/NetSession.h"
+#include "net/SessionOutbox.h"
 
 // A taken message and where it came from.
 struct IncomingMessage {
     NetPacket packet;
     int32_t connection;     // the host's accepted socket, or kFromClientSocket
     bool consumed = false;
-};
-constexpr int32_t kFromClientSocket = -1;
-
-struct OutgoingMessage {
-    int32_t socket;         // a host connection, or kFromClientSocket for the client socket
-    NetPacket packet;
 };
 
 // Host: whether a message from an accepted connection may be handled. Text
@@ -34,11 +29,11 @@ bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t co
 // ids (from 101 up) go to the first player waiting for one and answers to
 // the reply queue. An id for a player given up comes back as a removal in
 // out.
-void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, std::vector<OutgoingMessage>& out);
+void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out);
 
 // Host, on the session thread: one message from an accepted connection that
 // was not consumed locally: registration, removal, relay, or an answer.
-void DispatchAtHost(NetSession& session, const IncomingMessage& message, std::vector<OutgoingMessage>& out);
+void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out);
 
 // Host: forgets every remote player registered on a connection.
 void ForgetConnection(NetSession& session, int32_t connection);

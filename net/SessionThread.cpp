@@ -3,35 +3,36 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hawknl/MessageBatches.h"
 #include "hawknl/NetLibrary.h"
+#include "hawknl/NoDelay.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"
 
 namespace {
 
+// Output a pass keeps for the next one while messages are still waiting to
+// be read (a connection gave its most for one pass): gathered, it goes out
+// in fewer and larger writes. It is written at the latest after this many
+// passes, or once it holds this many bytes.
+constexpr int kMostPassesHeld = 4;
+constexpr size_t kHeldOutputBytes = 64 * 1024;
+
 bool StopRequested(NetSession& session) {
     SessionLock guard(session.lock);
     return session.stopRequest != 0;
 }
 
-void WriteAll(NetSession& session, std::vector<OutgoingMessage>& out) {
-    for (OutgoingMessage& message : out) {
-        int32_t socket = message.socket == kFromClientSocket ? session.clientSocket.load() : message.socket;
-        session.SendPacket(socket, message.packet);
-    }
-    out.clear();
-}
-
 // Registrations of new local players, and given-up players that were never
 // sent freed. Whether there were any.
-bool SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
+bool SendRegistrations(NetSession& session, SessionOutbox& out) {
     bool any = false;
     {
         SessionLock guard(session.lock);
         for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
             if (it->registration == Registration::kCreated) {
-                out.push_back({kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name)});
+                out.Add(kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name));
                 it->registration = Registration::kSent;
                 any = true;
             } else if (it->registration == Registration::kGivenUp) {
@@ -41,20 +42,52 @@ bool SendRegistrations(NetSession& session, std::vector<OutgoingMessage>& out) {
             ++it;
         }
     }
-    WriteAll(session, out);
+    if (any) out.WriteAll(session.clientSocket);
     return any;
 }
 
-// Reads one message; false when nothing was taken. end gets the error of a
-// socket that ended.
-bool ReadMessage(int32_t socket, NetPacket& packet, int32_t& end) {
-    std::memset(&packet, 0, sizeof packet);
-    int32_t n = nlRead(socket, &packet, sizeof packet);
-    if (n < 0) {
-        end = nlGetError();
-        return false;
+// Where a batch read puts the messages it takes.
+struct ReadTarget {
+    const NetSession* session;
+    std::vector<IncomingMessage>* incoming;
+    int32_t connection;
+    // A message of the last sender allowed on this connection needs no new
+    // look at the players (they do not change while a batch is read).
+    int32_t allowedSender = 0;
+    uint8_t allowedType = 0;
+};
+
+// Takes one received message (cut to a packet) into a zeroed packet, when it
+// passes the checks and, from an accepted connection, its sender may use it.
+void TakeInto(void* context, const void* data, int32_t size) {
+    ReadTarget& target = *static_cast<ReadTarget*>(context);
+    IncomingMessage& message = target.incoming->emplace_back();  // zeroed
+    message.connection = target.connection;
+    size_t n = std::min(static_cast<size_t>(size), sizeof message.packet);
+    std::memcpy(&message.packet, data, n);
+    bool taken = TakeMessage(message.packet, static_cast<int32_t>(n));
+    if (taken && target.connection != kFromClientSocket) {
+        const NetPacket& packet = message.packet;
+        if (target.allowedType == 0 || packet.type != target.allowedType || packet.sender != target.allowedSender) {
+            taken = SenderMayUse(*target.session, packet, target.connection);
+            if (taken) {
+                target.allowedType = packet.type;
+                target.allowedSender = packet.sender;
+            }
+        }
     }
-    return TakeMessage(packet, n);
+    if (!taken) target.incoming->pop_back();
+}
+
+// Reads up to count messages of a socket into incoming; the error of a socket
+// that ended, else NL_NO_ERROR. full tells whether it read all count (more
+// may be waiting).
+int32_t ReadBatch(const NetSession& session, std::vector<IncomingMessage>& incoming, int32_t socket,
+                  int32_t connection, int count, bool& full) {
+    ReadTarget target{&session, &incoming, connection};
+    int32_t taken = nlReadMessages(socket, count, TakeInto, &target);
+    full = full || taken == count;
+    return taken < 0 ? nlGetError() : NL_NO_ERROR;
 }
 
 bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_MESSAGE_END || error == NL_INVALID_SOCKET; }
@@ -62,22 +95,13 @@ bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_ME
 void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
     int32_t client = session.clientSocket;
     if (client == -1 || state.clientLost) return;
-    IncomingMessage message{};
-    message.connection = kFromClientSocket;
-    for (int i = 0; i < kMaxClientMessagesPerPass; ++i) {
-        int32_t end = NL_NO_ERROR;
-        if (!ReadMessage(client, message.packet, end)) {
-            if (Ended(end)) {
-                // The host is gone: the commands find out by their time-outs,
-                // a program at once through HostLost.
-                state.clientLost = true;
-                nlGroupDeleteSocket(state.group, client);
-                SessionLock guard(session.lock);
-                session.hostLost = 1;
-            }
-            return;
-        }
-        incoming.push_back(message);
+    if (Ended(ReadBatch(session, incoming, client, kFromClientSocket, kMaxClientMessagesPerPass, state.moreWaiting))) {
+        // The host is gone: the commands find out by their time-outs, a
+        // program at once through HostLost.
+        state.clientLost = true;
+        nlGroupDeleteSocket(state.group, client);
+        SessionLock guard(session.lock);
+        session.hostLost = 1;
     }
 }
 
@@ -115,6 +139,7 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
         }
         DropConnection(session, state, room);
     }
+    nlSetNoDelay(accepted);
     state.connections.push_back(accepted);
     nlGroupAddSocket(state.group, accepted);
     if (state.ownConnection == -1 && IsOwnClientConnection(session, accepted)) {
@@ -125,22 +150,11 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     return true;
 }
 
-void ReadConnections(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
-    int32_t ready[kMaxConnections + 2];
-    int32_t count = nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, 0);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t connection = ready[i];
-        if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end())
-            continue;
-        IncomingMessage message{};
-        message.connection = connection;
-        int32_t end = NL_NO_ERROR;
-        for (int taken = 0; taken < kMaxConnectionMessagesPerPass; ++taken) {
-            if (!ReadMessage(connection, message.packet, end)) break;
-            if (SenderMayUse(session, message.packet, connection)) incoming.push_back(message);
-        }
-        if (Ended(end)) DropConnection(session, state, connection);
-    }
+void ReadConnection(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming,
+                    int32_t connection) {
+    if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end()) return;
+    if (Ended(ReadBatch(session, incoming, connection, connection, kMaxConnectionMessagesPerPass, state.moreWaiting)))
+        DropConnection(session, state, connection);
 }
 
 }  // namespace
@@ -152,23 +166,44 @@ void BeginSessionThread(NetSession& session, SessionThreadState& state) {
 }
 
 PassResult SessionPass(NetSession& session, SessionThreadState& state) {
-    if (StopRequested(session)) return PassResult::kEnd;
-    std::vector<OutgoingMessage> out;
+    SessionOutbox& out = state.outbox;
+    if (StopRequested(session)) {
+        out.WriteAll(session.clientSocket);
+        return PassResult::kEnd;
+    }
     state.busy = SendRegistrations(session, out);
 
-    std::vector<IncomingMessage> incoming;
-    DrainClientSocket(session, state, incoming);
-    if (session.listenSocket != -1) {
+    std::vector<IncomingMessage>& incoming = state.incoming;
+    incoming.clear();
+    state.moreWaiting = false;
+    // One look at every socket (the wait's, when one came just before): only
+    // those with something to read are read.
+    if (!state.readyKnown) WaitForTraffic(state, 0);
+    state.readyKnown = false;
+    int32_t* ready = state.ready;
+    int32_t count = state.readyCount;
+    int32_t* readyEnd = ready + count;
+    int32_t client = session.clientSocket;
+    if (client != -1 && std::find(ready, readyEnd, client) != readyEnd) DrainClientSocket(session, state, incoming);
+    int32_t listener = session.listenSocket;
+    if (listener != -1) {
         CloseUnregistered(session, state);
-        if (!AcceptOne(session, state)) {
-            CloseSessionSocket(session.listenSocket);
-            CloseSessionSocket(session.clientSocket);
-            return PassResult::kEnd;
+        // The listener is also tried when nothing is ready, so that one that
+        // broke is found out.
+        if (count == 0 || std::find(ready, readyEnd, listener) != readyEnd) {
+            if (!AcceptOne(session, state)) {
+                out.WriteAll(session.clientSocket);
+                CloseSessionSocket(session.listenSocket);
+                CloseSessionSocket(session.clientSocket);
+                return PassResult::kEnd;
+            }
         }
-        ReadConnections(session, state, incoming);
+        for (int32_t* it = ready; it != readyEnd; ++it) {
+            if (*it != client && *it != listener) ReadConnection(session, state, incoming, *it);
+        }
     }
 
-    state.busy = state.busy || !incoming.empty();
+    state.busy = state.busy || state.moreWaiting || !incoming.empty();
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
@@ -176,18 +211,30 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     for (const IncomingMessage& message : incoming) {
         if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
     }
-    WriteAll(session, out);
+    incoming.clear();
+    if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
+        out.WriteAll(session.clientSocket);
+        state.passesHeld = 0;
+    }
     return PassResult::kGoOn;
 }
 
-void WaitForTraffic(const SessionThreadState& state, int ms) {
-    int32_t ready[kMaxConnections + 2];
-    nlPollGroup(state.group, NL_READ_STATUS, ready, kMaxConnections + 2, ms);
+void WaitForTraffic(SessionThreadState& state, int ms) {
+    int32_t count = nlPollGroup(state.group, NL_READ_STATUS, state.ready, kMaxConnections + 2, ms);
+    state.readyCount = std::max(0, count);
+    state.readyKnown = true;
 }
 
 void WaitBetweenPasses(SessionThreadState& state) {
-    state.idleWaitMs = state.busy ? kShortestIdleWaitMs : std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
+    // After a busy pass the next one looks at once: more is likely on its
+    // way. Otherwise the wait ends with the first traffic, and its look at
+    // the sockets serves the pass.
+    if (state.busy) {
+        state.idleWaitMs = kShortestIdleWaitMs;
+        return;
+    }
     WaitForTraffic(state, state.idleWaitMs);
+    state.idleWaitMs = std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
 }
 
 void EndSessionThread(NetSession& session, SessionThreadState& state) {

@@ -10,7 +10,9 @@
 
 #include "net/IdleConnections.h"
 #include "net/NetSession.h"
+#include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
+#include "net/SessionOutbox.h"
 
 // What the thread keeps between passes.
 struct SessionThreadState {
@@ -21,8 +23,15 @@ struct SessionThreadState {
     // came; those still without one after unregisteredLimitMs are closed.
     std::map<int32_t, ConnectionClock::time_point> unregistered;
     int unregisteredLimitMs = kUnregisteredConnectionMs;
+    std::vector<IncomingMessage> incoming;  // the messages of the current pass
+    SessionOutbox outbox;               // what the current pass writes
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
+    bool moreWaiting = false;           // the last pass left messages to read: its output may wait
+    int passesHeld = 0;                 // passes whose output waits in the outbox
+    int32_t ready[kMaxConnections + 2]; // sockets found ready by the last wait
+    int32_t readyCount = 0;
+    bool readyKnown = false;            // a wait looked since the last pass
     int idleWaitMs = 1;                 // the next wait for traffic
 };
 
@@ -37,16 +46,20 @@ enum class PassResult { kGoOn, kEnd };
 // kMaxClientMessagesPerPass) and, on the host, connections without a player
 // past their time closed, one connection accepted (in place of the oldest
 // without players when the table is full) and messages read from each
-// connection that has them (up to kMaxConnectionMessagesPerPass); local delivery, ids
-// and answers; the host's dispatch; the resulting messages written. kEnd
+// connection that has them (up to kMaxConnectionMessagesPerPass); local
+// delivery, ids and answers; the host's dispatch; the resulting messages
+// written, one batch per connection (while messages are left to read, a
+// pass's output may wait for the next passes', up to 4 passes and 64 KB). kEnd
 // when the stop request is set, or when the listening socket broke (both
 // sockets are then closed).
 PassResult SessionPass(NetSession& session, SessionThreadState& state);
 
-// Waits up to ms for traffic on the session's sockets.
-void WaitForTraffic(const SessionThreadState& state, int ms);
-// Waits for traffic as long as the last passes allow: briefly after a busy
-// pass, longer and longer (up to kLongestIdleWaitMs) while idle.
+// Waits up to ms for traffic on the session's sockets; the next pass reads
+// the sockets found ready.
+void WaitForTraffic(SessionThreadState& state, int ms);
+// Waits for traffic as long as the last passes allow: not at all after a
+// busy pass, longer and longer (from kShortestIdleWaitMs up to
+// kLongestIdleWaitMs) while idle.
 void WaitBetweenPasses(SessionThreadState& state);
 
 // Closes the accepted connections and the group, then, as the thread's last

@@ -1,26 +1,52 @@
-// Network sessions under load: one host process and N client processes on
-// loopback, each a player that uses the session commands as a program does.
-// Measures messages delivered per second, one-way latency, the query round
-// trip, the idle cost of the session thread and the latency for the others
-// while one client stops reading (it is stopped with SIGSTOP).
+// Network sessions under load, against a plain relay. A session host (a
+// process that only hosts, through the session commands) and the plain relay
+// (bench/session/PlainRelay.cpp, the reference) each get N load clients on
+// loopback: processes that speak the session protocol on a raw socket, each
+// with one registered player. Every row (clients, message size, to one player
+// or to everybody) runs on the host and then on the relay, in the same run:
+// messages delivered per second, one-way latency p50/p99 under that load,
+// and the server's CPU time per delivered message.
 //
-//   session_load [CLIENTS...]      default: 8 50
+// The load is a closed loop: a client sends its next message only while it
+// is fewer than a window ahead of what it has received from each of the
+// clients that send to it, so no queue anywhere grows past the window. To
+// one player, client i sends to client i + 1 (in a ring); to everybody, every
+// client broadcasts and receives the others' messages.
 //
-// Runs in a network of its own when it may (root), else on port 26000 of
-// this machine's loopback. Figures go to standard output; nothing is gated.
-#include <fcntl.h>
+// Then two processes that use the session commands as a program does: the
+// query round trip, and the latency of a message relayed right after a few
+// quick queries (where small writes held back for acknowledgements would
+// show as stalls of tens of milliseconds). Last, the host's idle CPU.
+//
+//   session_load [-s CPUS] [-c CPUS] [-r RUNS] [CLIENTS...]      default: 8 50
+//     -s CPUS   cores of the servers (e.g. 0,1), -c CPUS   cores of the clients
+//     -r RUNS   runs of each row on each server, in turn (default 3); the
+//               run with the middle rate is shown
+//
+// Runs in a network of its own when it may (root), else on ports 26000 and
+// 26001 of this machine's loopback. Ends with status 1, saying why, when a
+// message was lost, a send failed, a row did not finish within a minute or a
+// query went unanswered.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,17 +58,14 @@
 
 namespace {
 
+constexpr int kHostPort = 26000;
+constexpr int kRelayPort = 26001;
+constexpr int kRowTimeoutMs = 60000;
+
 int64_t NowNs() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-int64_t CpuUs() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-           usage.ru_stime.tv_usec;
 }
 
 void SleepUs(int64_t us) {
@@ -50,7 +73,15 @@ void SleepUs(int64_t us) {
     nanosleep(&pause, nullptr);
 }
 
-// ---- The players' side: one process each, driven by lines on a pipe.
+std::vector<int> g_serverCpus, g_clientCpus;
+
+void Pin(const std::vector<int>& cpus) {
+    if (cpus.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus) CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
 
 std::string ReadLine(int fd) {
     std::string line;
@@ -69,223 +100,466 @@ void WriteLine(int fd, const std::string& line) {
     }
 }
 
-// "run TARGET COUNT SIZE PACE_US EXPECTED TIMEOUT_MS": sends COUNT messages
-// of SIZE bytes to TARGET (0: everybody) while taking its own messages until
-// EXPECTED came or the time is over. Answer: sent, received, ns from the
-// start to the last arrival, CPU us, then the latencies in us.
-std::string Run(const StringValue& me, std::istringstream& words) {
-    int target, count, size, paceUs, expected, timeoutMs;
-    words >> target >> count >> size >> paceUs >> expected >> timeoutMs;
-    std::string targetText = std::to_string(target);
-    std::vector<int64_t> latencies;
-    int64_t start = NowNs(), cpu = CpuUs(), last = start, nextSend = start;
-    int sent = 0;
-    while ((sent < count || static_cast<int>(latencies.size()) < expected) &&
-           NowNs() - start < timeoutMs * 1000000LL) {
-        bool busy = false;
-        if (sent < count && NowNs() >= nextSend) {
-            std::string text = std::to_string(NowNs()) + " ";
-            text.resize(static_cast<size_t>(size), 'x');
-            sent += SendSessionMessage(me, StringValue(targetText.c_str()), StringValue(text.c_str())) > 0;
-            nextSend += paceUs * 1000LL;
-            busy = true;
+// ---- Session messages on a raw socket.
+
+void PutInt32(std::string& bytes, size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+int32_t Int32At(const uint8_t* bytes) {
+    int32_t value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+// Appends one framed message: 'N', 'L', length, then the 20 + payload bytes.
+void AppendMessage(std::string& out, uint8_t type, int32_t target, int32_t sender, const std::string& payload) {
+    size_t n = 20 + payload.size();
+    size_t at = out.size();
+    out.append({'N', 'L', static_cast<char>(n >> 8), static_cast<char>(n & 0xFF), 'Q', 'V', 'X', 'N',
+                static_cast<char>(type)});
+    out.append(12, '\0');
+    PutInt32(out, at + 9, static_cast<int32_t>(payload.size()));
+    PutInt32(out, at + 13, target);
+    PutInt32(out, at + 17, sender);
+    out += payload;
+    out.append(3, '\0');
+}
+
+// A load client: one connection, one player.
+class LoadClient {
+public:
+    explicit LoadClient(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        int yes = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::string registration(152, '\0');
+        PutInt32(registration, 0, -1);
+        PutInt32(registration, 4, -1);
+        std::memcpy(registration.data() + 10, "load", 4);
+        std::string out;
+        AppendMessage(out, 1, 0, 0, registration);
+        if (!SendAll(out)) return;
+        int64_t deadline = NowNs() + 10000000000LL;
+        while (id_ == 0 && NowNs() < deadline && Receive(100)) {
         }
-        StringValue text = ReceiveSessionMessage(me);
-        if (text.Length() > 0) {
-            last = NowNs();
-            latencies.push_back((last - std::atoll(text.CStr())) / 1000);
-            busy = true;
+    }
+
+    int32_t Id() const { return id_; }
+
+    // "run TARGET COUNT SIZE WINDOW SENDERS EXPECT": COUNT messages of SIZE
+    // payload bytes to TARGET (-1: everybody), never more than WINDOW ahead of
+    // any of the SENDERS that send to this client, until EXPECT came. Answer:
+    // sent, received, failed (1 when the connection broke or time ran out),
+    // then a sample of the latencies in ns.
+    std::string Run(std::istringstream& words) {
+        int32_t target;
+        int64_t count, size, window, senders, expect;
+        words >> target >> count >> size >> window >> senders >> expect;
+        fromSender_.clear();
+        latencies_.clear();
+        received_ = 0;
+        int64_t sent = 0, deadline = NowNs() + kRowTimeoutMs * 1000000LL;
+        bool failed = false;
+        std::string out, payload(static_cast<size_t>(size), 'x');
+        while ((sent < count || received_ < expect) && !failed) {
+            if (NowNs() > deadline) {
+                failed = true;
+                break;
+            }
+            int64_t allowed = count;
+            if (senders > 0) {
+                int64_t least = static_cast<int64_t>(fromSender_.size()) < senders ? 0 : LLONG_MAX;
+                for (const auto& [id, n] : fromSender_) least = std::min(least, n);
+                allowed = std::min(count, least + window);
+            }
+            out.clear();
+            for (; sent < allowed; ++sent) {
+                int64_t now = NowNs();
+                std::memcpy(payload.data(), &now, std::min<size_t>(sizeof now, payload.size()));
+                AppendMessage(out, 3, target, id_, payload);
+            }
+            if (!out.empty() && !SendAll(out)) failed = true;
+            if (!failed && received_ < expect && !Receive(1)) failed = true;
         }
-        if (!busy) SleepUs(100);
+        std::sort(latencies_.begin(), latencies_.end());
+        std::ostringstream answer;
+        answer << sent << ' ' << received_ << ' ' << (failed ? 1 : 0);
+        size_t samples = std::min<size_t>(latencies_.size(), 2000);
+        for (size_t i = 0; i < samples; ++i) answer << ' ' << latencies_[i * latencies_.size() / samples];
+        return answer.str();
     }
-    std::ostringstream answer;
-    answer << sent << ' ' << latencies.size() << ' ' << (last - start) << ' ' << (CpuUs() - cpu);
-    for (int64_t l : latencies) answer << ' ' << l;
-    return answer.str();
-}
 
-std::string Query(std::istringstream& words) {
-    int count;
-    words >> count;
-    std::ostringstream answer;
-    answer << "0 0 0 0";
-    for (int i = 0; i < count; ++i) {
-        int64_t start = NowNs();
-        CountSessionPlayers();
-        answer << ' ' << (NowNs() - start) / 1000;
+private:
+    bool SendAll(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // Take in what has come meanwhile, so neither side waits on
+                // the other.
+                if (!Receive(1)) return false;
+            } else if (n < 0 && errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
     }
-    return answer.str();
-}
 
-std::string Idle(std::istringstream& words) {
-    int ms;
-    words >> ms;
-    int64_t cpu = CpuUs();
-    SleepUs(ms * 1000LL);
-    return std::to_string(CpuUs() - cpu);
-}
-
-void Player(int in, int out, int port, bool hosting, const std::string& name) {
-    g_netSession = new NetSession();
-    StringValue portText(std::to_string(port).c_str());
-    bool ok = hosting ? HostSession(portText) : JoinSession(StringValue("127.0.0.1"), portText);
-    StringValue me = ok ? CreateSessionPlayer(StringValue(name.c_str())) : StringValue("-1");
-    WriteLine(out, me.CStr());
-    for (;;) {
-        std::istringstream words(ReadLine(in));
-        std::string command;
-        words >> command;
-        if (command == "run") WriteLine(out, Run(me, words));
-        else if (command == "query") WriteLine(out, Query(words));
-        else if (command == "idle") WriteLine(out, Idle(words));
-        else break;
+    // Takes in what arrives within ms; false when the connection ended.
+    bool Receive(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return true;
+        char buffer[1 << 16];
+        ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0) return false;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        in_.append(buffer, static_cast<size_t>(n));
+        int64_t now = NowNs();
+        size_t at = 0;
+        while (in_.size() - at >= 4) {
+            const uint8_t* frame = reinterpret_cast<const uint8_t*>(in_.data()) + at;
+            size_t size = (static_cast<size_t>(frame[2]) << 8) | frame[3];
+            if (in_.size() - at < 4 + size) break;
+            const uint8_t* m = frame + 4;
+            if (size >= 20) {
+                if (m[4] == 2 && id_ == 0) id_ = Int32At(m + 9);
+                if (m[4] == 3) {
+                    ++received_;
+                    ++fromSender_[Int32At(m + 13)];
+                    if (Int32At(m + 5) >= 8) {
+                        int64_t sentAt;
+                        std::memcpy(&sentAt, m + 17, sizeof sentAt);
+                        latencies_.push_back(now - sentAt);
+                    }
+                }
+            }
+            at += 4 + size;
+        }
+        in_.erase(0, at);
+        return true;
     }
-    g_netSession->EndAtShutdown();
-    _exit(0);
-}
 
-// ---- The conductor.
-
-struct Peer {
-    pid_t pid = -1;
-    int toPeer = -1;
-    int fromPeer = -1;
-    std::string id;
+    int fd_ = -1;
+    int32_t id_ = 0;
+    std::string in_;
+    int64_t received_ = 0;
+    std::map<int32_t, int64_t> fromSender_;
+    std::vector<int64_t> latencies_;
 };
 
-Peer Start(int port, bool hosting, const std::string& name) {
+// ---- Child processes, driven by lines on a pipe.
+
+struct Child {
+    pid_t pid = -1;
+    int toChild = -1;
+    int fromChild = -1;
+    std::string hello;   // the first line it wrote
+};
+
+Child Start(const std::vector<int>& cpus, const std::function<void(int in, int out)>& body) {
     int down[2], up[2];
     if (pipe(down) != 0 || pipe(up) != 0) std::exit(1);
-    Peer peer;
-    peer.pid = fork();
-    if (peer.pid == 0) {
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
         close(down[1]);
         close(up[0]);
-        Player(down[0], up[1], port, hosting, name);
+        Pin(cpus);
+        body(down[0], up[1]);
+        _exit(0);
     }
     close(down[0]);
     close(up[1]);
-    peer.toPeer = down[1];
-    peer.fromPeer = up[0];
-    peer.id = ReadLine(peer.fromPeer);
-    return peer;
+    child.toChild = down[1];
+    child.fromChild = up[0];
+    child.hello = ReadLine(child.fromChild);
+    return child;
 }
 
-struct Outcome {
-    int64_t sent = 0, received = 0, spanNs = 0, cpuUs = 0;
-    std::vector<int64_t> latencies;
+void Stop(Child& child) {
+    WriteLine(child.toChild, "quit");
+    close(child.toChild);
+    close(child.fromChild);
+    waitpid(child.pid, nullptr, 0);
+}
+
+Child StartHost() {
+    return Start(g_serverCpus, [](int in, int out) {
+        g_netSession = new NetSession();
+        bool ok = HostSession(StringValue(std::to_string(kHostPort).c_str())) > 0;
+        WriteLine(out, ok ? "ready" : "failed");
+        ReadLine(in);
+        g_netSession->EndAtShutdown();
+    });
+}
+
+std::string g_relayProgram;
+
+Child StartRelay() {
+    return Start(g_serverCpus, [](int, int out) {
+        dup2(out, STDOUT_FILENO);
+        execl(g_relayProgram.c_str(), "session_relay", std::to_string(kRelayPort).c_str(), nullptr);
+        WriteLine(out, "failed");
+    });
+}
+
+Child StartLoadClient(int port) {
+    return Start(g_clientCpus, [port](int in, int out) {
+        LoadClient client(port);
+        WriteLine(out, std::to_string(client.Id()));
+        for (;;) {
+            std::istringstream words(ReadLine(in));
+            std::string command;
+            words >> command;
+            if (command != "run") break;
+            WriteLine(out, client.Run(words));
+        }
+    });
+}
+
+// A process using the session commands: "queries K WANT" asks K counts
+// (answer: failures, then the round trips in ns); "after-queries TARGET
+// ROUNDS" sends ROUNDS messages, each right after three quick counts;
+// "take N" takes N messages (answer: failures, then their latencies in ns).
+Child StartCommandClient(int port) {
+    return Start(g_clientCpus, [port](int in, int out) {
+        g_netSession = new NetSession();
+        StringValue portText(std::to_string(port).c_str());
+        bool ok = JoinSession(StringValue("127.0.0.1"), portText) > 0;
+        StringValue me = ok ? CreateSessionPlayer(StringValue("commands")) : StringValue("-1");
+        WriteLine(out, me.CStr());
+        for (;;) {
+            std::istringstream words(ReadLine(in));
+            std::string command;
+            words >> command;
+            std::ostringstream answer;
+            if (command == "queries") {
+                int count, want, failures = 0;
+                words >> count >> want;
+                std::vector<int64_t> times;
+                for (int i = 0; i < count; ++i) {
+                    int64_t start = NowNs();
+                    failures += CountSessionPlayers() == want ? 0 : 1;
+                    times.push_back(NowNs() - start);
+                }
+                answer << failures;
+                for (int64_t t : times) answer << ' ' << t;
+            } else if (command == "after-queries") {
+                std::string target;
+                int rounds, failures = 0;
+                words >> target >> rounds;
+                for (int i = 0; i < rounds; ++i) {
+                    for (int q = 0; q < 3; ++q) CountSessionPlayers();
+                    failures += SendSessionMessage(me, StringValue(target.c_str()),
+                                                   StringValue(std::to_string(NowNs()).c_str())) > 0 ? 0 : 1;
+                    SleepUs(5000);
+                }
+                answer << failures;
+            } else if (command == "take") {
+                int count;
+                words >> count;
+                std::vector<int64_t> latencies;
+                int64_t deadline = NowNs() + kRowTimeoutMs * 1000000LL;
+                while (static_cast<int>(latencies.size()) < count && NowNs() < deadline) {
+                    StringValue text = ReceiveSessionMessage(me);
+                    if (text.Length() == 0) {
+                        SleepUs(20);
+                        continue;
+                    }
+                    latencies.push_back(NowNs() - std::atoll(text.CStr()));
+                }
+                answer << count - static_cast<int>(latencies.size());
+                for (int64_t l : latencies) answer << ' ' << l;
+            } else {
+                break;
+            }
+            WriteLine(out, answer.str());
+        }
+        g_netSession->EndAtShutdown();
+    });
+}
+
+// ---- Figures.
+
+// CPU time (user and system, all threads) of a process so far, in ns.
+int64_t ProcessCpuNs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream words(text.substr(end + 2));
+    std::string field;
+    int64_t user = 0, system = 0;
+    for (int i = 3; i <= 15 && words >> field; ++i) {
+        if (i == 14) user = std::atoll(field.c_str());
+        if (i == 15) system = std::atoll(field.c_str());
+    }
+    return (user + system) * (1000000000LL / sysconf(_SC_CLK_TCK));
+}
+
+struct Figures {
+    double perSecond = 0;
+    double p50Us = 0, p99Us = 0;
+    double cpuUsPerMessage = 0;
+    std::string failure;   // empty when every message came
 };
 
-// Sends each peer its command, then collects every answer.
-std::vector<Outcome> Ask(std::vector<Peer*> peers, const std::function<std::string(size_t)>& command) {
-    for (size_t i = 0; i < peers.size(); ++i) WriteLine(peers[i]->toPeer, command(i));
-    std::vector<Outcome> outcomes;
-    for (Peer* p : peers) {
-        std::istringstream words(ReadLine(p->fromPeer));
-        Outcome o;
-        words >> o.sent >> o.received >> o.spanNs >> o.cpuUs;
-        for (int64_t l; words >> l;) o.latencies.push_back(l);
-        outcomes.push_back(o);
-    }
-    return outcomes;
+double Percentile(std::vector<int64_t>& samples, double q) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1))] / 1000.0;
 }
 
-std::string Percentiles(std::vector<int64_t> samples) {
-    if (samples.empty()) return "      -       -";
-    std::sort(samples.begin(), samples.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%7lld %7lld", static_cast<long long>(samples[samples.size() / 2]),
-                  static_cast<long long>(samples[samples.size() * 99 / 100]));
+bool g_failed = false;
+
+void Fail(const std::string& why) {
+    std::printf("FAILED: %s\n", why.c_str());
+    std::fflush(stdout);
+    g_failed = true;
+}
+
+// One closed-loop run of all clients against one server.
+Figures RunRow(std::vector<Child>& clients, pid_t server, bool broadcast, int size) {
+    int n = static_cast<int>(clients.size());
+    int64_t senders = broadcast ? n - 1 : 1;
+    int64_t delivered = size <= 16 ? 1000000 : 400000;
+    int64_t count = std::max<int64_t>(10, delivered / (n * senders));
+    int64_t window = std::clamp<int64_t>(128 * 1024 / (senders * (size + 24)), 1, 64);
+    int64_t cpu = ProcessCpuNs(server), start = NowNs();
+    for (int i = 0; i < n; ++i) {
+        std::string target = broadcast ? "-1" : clients[(i + 1) % n].hello;
+        WriteLine(clients[i].toChild, "run " + target + " " + std::to_string(count) + " " + std::to_string(size) +
+                                          " " + std::to_string(window) + " " + std::to_string(senders) + " " +
+                                          std::to_string(count * senders));
+    }
+    Figures figures;
+    std::vector<int64_t> latencies;
+    int64_t received = 0, lost = 0;
+    int failures = 0;
+    for (Child& c : clients) {
+        std::istringstream words(ReadLine(c.fromChild));
+        int64_t sent = 0, got = 0, failed = 1;
+        words >> sent >> got >> failed;
+        for (int64_t l; words >> l;) latencies.push_back(l);
+        received += got;
+        lost += std::max<int64_t>(0, count * senders - got) + (count - sent);
+        failures += static_cast<int>(failed);
+    }
+    int64_t spanNs = std::max<int64_t>(1, NowNs() - start);
+    int64_t cpuNs = ProcessCpuNs(server) - cpu;
+    if (lost > 0 || failures > 0) {
+        std::ostringstream why;
+        why << lost << " messages lost or unsent, " << failures << " of " << n
+            << " clients lost their connection or ran out of time";
+        figures.failure = why.str();
+    }
+    figures.perSecond = static_cast<double>(received) * 1e9 / static_cast<double>(spanNs);
+    figures.p50Us = Percentile(latencies, 0.5);
+    figures.p99Us = Percentile(latencies, 0.99);
+    figures.cpuUsPerMessage = received ? static_cast<double>(cpuNs) / 1000.0 / static_cast<double>(received) : 0;
+    return figures;
+}
+
+int g_repeats = 3;
+
+// The run with the middle rate; a failed run, if any.
+Figures Middle(std::vector<Figures> runs) {
+    for (const Figures& f : runs) {
+        if (!f.failure.empty()) return f;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.perSecond < b.perSecond; });
+    return runs[runs.size() / 2];
+}
+
+std::string Row(const Figures& f) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%10.0f %8.1f %8.1f %7.2f", f.perSecond, f.p50Us, f.p99Us, f.cpuUsPerMessage);
     return text;
 }
 
-std::vector<int64_t> AllLatencies(const std::vector<Outcome>& outcomes) {
-    std::vector<int64_t> all;
-    for (const Outcome& o : outcomes) all.insert(all.end(), o.latencies.begin(), o.latencies.end());
-    return all;
+std::vector<Child> StartLoadClients(int count, int port, const char* server) {
+    std::vector<Child> clients;
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(StartLoadClient(port));
+        if (clients.back().hello == "0") Fail(std::string("a load client got no player id from the ") + server);
+    }
+    return clients;
 }
 
-void Measure(int clients, int port) {
-    Peer host = Start(port, true, "host");
-    std::vector<Peer> joined;
-    for (int i = 0; i < clients; ++i) joined.push_back(Start(port, false, "c" + std::to_string(i)));
-    std::vector<Peer*> everyone{&host}, senders;
-    for (Peer& p : joined) {
-        everyone.push_back(&p);
-        senders.push_back(&p);
-    }
-    bool ready = host.id != "-1";
-    for (Peer& p : joined) ready = ready && p.id != "-1";
-    std::printf("\n%d clients%s\n", clients, ready ? "" : " (some did not get a player id)");
-    std::printf("%-26s %6s %11s %9s %15s %9s\n", "messages", "bytes", "delivered/s", "lost", "latency p50 p99",
-                "host us/m");
-
+void MeasureLoad(int n, Child& host, Child& relay) {
+    std::vector<Child> onHost = StartLoadClients(n, kHostPort, "host");
+    std::vector<Child> onRelay = StartLoadClients(n, kRelayPort, "relay");
+    if (g_failed) return;
+    std::printf("\n%d clients %-13s %6s | %10s %8s %8s %7s | %10s %8s %8s %7s | %5s\n", n, "", "bytes",
+                "host msg/s", "p50 us", "p99 us", "cpu us", "relay", "p50 us", "p99 us", "cpu us", "ratio");
     for (bool broadcast : {false, true}) {
         for (int size : {16, 1024}) {
-            // Throughput: everybody sends at once.
-            int total = 60000;
-            int count = broadcast ? std::max(1, total / (clients * clients)) : total / clients;
-            auto expected = [&](size_t i) {
-                if (!broadcast) return i == 0 ? clients * count : 0;
-                return (i == 0 ? clients : clients - 1) * count;
-            };
-            std::string target = broadcast ? "0" : host.id;
-            std::vector<Outcome> burst = Ask(everyone, [&](size_t i) {
-                return "run " + std::string(i == 0 ? "0" : target) + " " + std::to_string(i == 0 ? 0 : count) + " " +
-                       std::to_string(size) + " 0 " + std::to_string(expected(i)) + " 20000";
-            });
-            int64_t received = 0, wanted = 0, spanNs = 1;
-            for (size_t i = 0; i < burst.size(); ++i) {
-                received += burst[i].received;
-                wanted += expected(i);
-                spanNs = std::max(spanNs, burst[i].spanNs);
+            // Turn about, so both see the same moods of the machine; the run
+            // with the middle rate of each counts.
+            std::vector<Figures> hostRuns, relayRuns;
+            for (int r = 0; r < g_repeats; ++r) {
+                hostRuns.push_back(RunRow(onHost, host.pid, broadcast, size));
+                relayRuns.push_back(RunRow(onRelay, relay.pid, broadcast, size));
             }
-            // Latency: paced sends.
-            int paced = broadcast ? std::max(2, 2000 / (clients * clients)) : std::max(2, 4000 / clients);
-            int paceUs = broadcast ? 10000 : 2000;
-            std::vector<Outcome> calm = Ask(everyone, [&](size_t i) {
-                int want = broadcast ? (i == 0 ? clients : clients - 1) * paced : (i == 0 ? clients * paced : 0);
-                return "run " + std::string(i == 0 ? "0" : target) + " " + std::to_string(i == 0 ? 0 : paced) + " " +
-                       std::to_string(size) + " " + std::to_string(paceUs) + " " + std::to_string(want) + " 20000";
-            });
-            std::printf("%-26s %6d %11.0f %8.2f%% %s us %9.1f\n", broadcast ? "to everybody" : "to one player",
-                        size, received * 1e9 / spanNs, wanted ? 100.0 * (wanted - received) / wanted : 0.0,
-                        Percentiles(AllLatencies(calm)).c_str(),
-                        received ? static_cast<double>(burst[0].cpuUs) / received : 0.0);
+            Figures ours = Middle(hostRuns), plain = Middle(relayRuns);
+            const char* mode = broadcast ? "to everybody" : "to one";
+            std::string row = std::to_string(n) + " clients, " + std::to_string(size) + " B, " + mode;
+            if (!ours.failure.empty()) Fail(row + " (host): " + ours.failure);
+            if (!plain.failure.empty()) Fail(row + " (relay): " + plain.failure);
+            if (!ours.failure.empty() || !plain.failure.empty()) continue;
+            std::printf("%-23s %6d | %s | %s | %5.2f\n", mode, size, Row(ours).c_str(), Row(plain).c_str(),
+                        ours.perSecond / plain.perSecond);
+            std::fflush(stdout);
         }
     }
+    for (Child& c : onHost) Stop(c);
+    for (Child& c : onRelay) Stop(c);
+}
 
-    std::vector<Outcome> queries = Ask(senders, [](size_t) { return std::string("query 100"); });
-    std::printf("query round trip p50 p99: %s us (%d clients asking at once)\n",
-                Percentiles(AllLatencies(queries)).c_str(), clients);
+// Query round trips, and messages relayed right after quick queries.
+void MeasureCommands(int port, const char* server) {
+    Child asking = StartCommandClient(port), taking = StartCommandClient(port);
+    if (asking.hello == "-1" || taking.hello == "-1") {
+        Fail(std::string("a session-command client could not join the ") + server);
+    } else {
+        WriteLine(asking.toChild, "queries 200 2");
+        std::istringstream queries(ReadLine(asking.fromChild));
+        int failures = 1;
+        queries >> failures;
+        std::vector<int64_t> trips;
+        for (int64_t t; queries >> t;) trips.push_back(t);
+        if (failures > 0) Fail(std::to_string(failures) + " of 200 queries to the " + server + " went unanswered");
 
-    for (Peer* p : everyone) WriteLine(p->toPeer, "idle 2000");
-    int64_t hostIdle = std::stoll(ReadLine(host.fromPeer)), clientIdle = 0;
-    for (Peer& p : joined) clientIdle += std::stoll(ReadLine(p.fromPeer));
-    std::printf("idle CPU: host %.2f%%, client mean %.2f%% of one core\n", hostIdle / 20000.0,
-                clientIdle / 20000.0 / clients);
-
-    // One client stops reading; the others go on broadcasting.
-    kill(joined[0].pid, SIGSTOP);
-    std::vector<Peer*> others{&host};
-    for (size_t i = 1; i < joined.size(); ++i) others.push_back(&joined[i]);
-    int paced = std::max(2, 2000 / (clients * clients));
-    for (int size : {16, 1024}) {
-        std::vector<Outcome> calm = Ask(others, [&](size_t i) {
-            int want = (i == 0 ? clients - 1 : clients - 2) * paced;
-            return "run " + std::string(i == 0 ? "0 0" : "0 " + std::to_string(paced)) + " " + std::to_string(size) +
-                   " 10000 " + std::to_string(want) + " 20000";
-        });
-        std::printf("one client stopped, %4d-byte broadcasts: latency p50 p99 %s us\n", size,
-                    Percentiles(AllLatencies(calm)).c_str());
+        constexpr int kRounds = 100;
+        WriteLine(taking.toChild, "take " + std::to_string(kRounds));
+        WriteLine(asking.toChild, "after-queries " + taking.hello + " " + std::to_string(kRounds));
+        std::istringstream sends(ReadLine(asking.fromChild)), takes(ReadLine(taking.fromChild));
+        int sendFailures = 1, missing = 1;
+        sends >> sendFailures;
+        takes >> missing;
+        std::vector<int64_t> latencies;
+        for (int64_t l; takes >> l;) latencies.push_back(l);
+        if (sendFailures > 0 || missing > 0) Fail(std::string("messages after queries were lost on the ") + server);
+        std::printf("%-6s query round trip p50 %7.1f us, p99 %7.1f us; message after 3 queries p50 %7.1f us, "
+                    "p99 %7.1f us\n",
+                    server, Percentile(trips, 0.5), Percentile(trips, 0.99), Percentile(latencies, 0.5),
+                    Percentile(latencies, 0.99));
     }
-    kill(joined[0].pid, SIGKILL);
-    for (Peer* p : everyone) WriteLine(p->toPeer, "quit");
-    for (Peer* p : everyone) {
-        waitpid(p->pid, nullptr, 0);
-        close(p->toPeer);
-        close(p->fromPeer);
-    }
+    Stop(asking);
+    Stop(taking);
+}
+
+std::vector<int> CpuList(const char* text) {
+    std::vector<int> cpus;
+    std::istringstream words(text);
+    for (std::string cpu; std::getline(words, cpu, ',');) cpus.push_back(std::atoi(cpu.c_str()));
+    return cpus;
 }
 
 }  // namespace
@@ -293,10 +567,42 @@ void Measure(int clients, int port) {
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "-s" || arg == "-c") && i + 1 < argc) {
+            (arg == "-s" ? g_serverCpus : g_clientCpus) = CpuList(argv[++i]);
+        } else if (arg == "-r" && i + 1 < argc) {
+            g_repeats = std::max(1, std::atoi(argv[++i]));
+        } else {
+            sizes.push_back(std::atoi(argv[i]));
+        }
+    }
     if (sizes.empty()) sizes = {8, 50};
+    char self[4096] = {};
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program(self, length > 0 ? static_cast<size_t>(length) : 0);
+    g_relayProgram = program.substr(0, program.rfind('/') + 1) + "session_relay";
     bool isolated = testsupport::EnterPrivateNetwork();
-    std::printf("session load on loopback%s\n", isolated ? " (private network)" : "");
-    for (int clients : sizes) Measure(clients, 26000);
-    return 0;
+    std::printf("session load on loopback%s: the session host against a plain relay, closed loop\n"
+                "(msg/s delivered; latency one way under that load; server CPU per delivered message)\n",
+                isolated ? " (private network)" : "");
+    Child host = StartHost(), relay = StartRelay();
+    if (host.hello != "ready") Fail("the host did not start");
+    if (relay.hello != "ready") Fail("the relay did not start (" + g_relayProgram + ")");
+    for (int clients : sizes) {
+        if (!g_failed) MeasureLoad(clients, host, relay);
+    }
+    if (!g_failed) {
+        std::printf("\n");
+        MeasureCommands(kHostPort, "host");
+        MeasureCommands(kRelayPort, "relay");
+        int64_t cpu = ProcessCpuNs(host.pid);
+        SleepUs(2000000);
+        std::printf("idle CPU of the host: %.2f%% of one core\n", (ProcessCpuNs(host.pid) - cpu) / 2e7);
+    }
+    Stop(host);
+    kill(relay.pid, SIGTERM);
+    Stop(relay);
+    if (g_failed) std::printf("session load FAILED\n");
+    return g_failed ? 1 : 0;
 }

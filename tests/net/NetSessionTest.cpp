@@ -1,16 +1,22 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <cstring>
 #include <string>
 
+#include "core/Services.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
 #include "net/NetSession.h"
+#include "net/SessionCommands.h"
 #include "net/SessionMessage.h"
 #include "net/SessionThread.h"
 #include "support/LoopbackPair.h"
+#include "support/PrivateNetwork.h"
 
 namespace {
 
@@ -133,6 +139,62 @@ TEST(NetSession, PassesRegisterLocalPlayersAndTakeTheirIds) {
     EXPECT_EQ(SessionPass(session, state), PassResult::kEnd);
     EndSessionThread(session, state);
     nlShutdown();
+}
+
+int NoDelay(int fd) {
+    int value = -1;
+    socklen_t length = sizeof value;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) != 0) return -1;
+    return value;
+}
+
+bool SameAddress(const sockaddr_in& a, const sockaddr_in& b) {
+    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+// The descriptor of this process at the other end of fd's connection; -1
+// when there is none.
+int OtherEnd(int fd) {
+    sockaddr_in local{}, remote{};
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    length = sizeof remote;
+    getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length);
+    DIR* dir = opendir("/proc/self/fd");
+    int found = -1;
+    while (dirent* entry = readdir(dir)) {
+        int candidate = std::atoi(entry->d_name);
+        sockaddr_in candidateLocal{}, candidateRemote{};
+        socklen_t a = sizeof candidateLocal, b = sizeof candidateRemote;
+        if (getsockname(candidate, reinterpret_cast<sockaddr*>(&candidateLocal), &a) == 0 &&
+            getpeername(candidate, reinterpret_cast<sockaddr*>(&candidateRemote), &b) == 0 &&
+            SameAddress(candidateLocal, remote) && SameAddress(candidateRemote, local)) {
+            found = candidate;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// A message written right after others (a relay after quick answers) must not
+// wait for the peer's acknowledgement of them: both ends of a session
+// connection send small writes at once.
+TEST(NetSession, BothEndsOfASessionConnectionSendSmallWritesAtOnce) {
+    if (!testsupport::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    g_netSession = new NetSession;
+    ASSERT_EQ(HostSession(StringValue("26000")), 1.0);
+    // An id came back: the host has accepted its own client and answered it.
+    EXPECT_EQ(std::string(CreateSessionPlayer(StringValue("Ann")).CStr()), "101");
+    hawknl::SocketRef client = hawknl::Acquire(g_netSession->clientSocket);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(NoDelay(client->fd), 1);
+    int accepted = OtherEnd(client->fd);
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(NoDelay(accepted), 1);
+    client.reset();
+    g_netSession->EndAtShutdown();
+    delete g_netSession;
+    g_netSession = nullptr;
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ protected:
         std::strcpy(p.name, name);
     }
     std::vector<OutgoingMessage> Dispatch(const NetPacket& packet, int32_t connection) {
-        std::vector<OutgoingMessage> out;
+        SessionOutbox out;
         DispatchAtHost(session, IncomingMessage{packet, connection}, out);
-        return out;
+        return out.Messages();
     }
     std::vector<OutgoingMessage> Ask(uint8_t type, int32_t sender, int32_t argument) {
         NetPacket request = MakePacket(type, 0, sender);
@@ -117,14 +117,14 @@ protected:
     size_t Handle(std::vector<NetPacket> packets, int32_t connection = kFromClientSocket) {
         std::vector<IncomingMessage> incoming;
         for (const NetPacket& p : packets) incoming.push_back(IncomingMessage{p, connection});
-        HandleLocally(session, incoming, out);
+        HandleLocally(session, incoming, outbox);
         size_t left = 0;
         for (const IncomingMessage& m : incoming) left += m.consumed ? 0 : 1;
         return left;
     }
 
     NetSession session;
-    std::vector<OutgoingMessage> out;
+    SessionOutbox outbox;
 };
 
 TEST_F(ClientHandling, IdsGoInOrderAndTheIdOfAGivenUpPlayerGoesBack) {
@@ -137,6 +137,7 @@ TEST_F(ClientHandling, IdsGoInOrderAndTheIdOfAGivenUpPlayerGoesBack) {
     EXPECT_EQ(session.localPlayers.size(), 1u);
     EXPECT_EQ(waiting.registration, Registration::kNumbered);
     EXPECT_EQ(waiting.id, 202);
+    std::vector<OutgoingMessage> out = outbox.Messages();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].packet.type, kPacketRemovePlayer);
     EXPECT_EQ(+out[0].packet.sender, 201);

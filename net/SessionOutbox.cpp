@@ -1,0 +1,77 @@
+#include "net/SessionOutbox.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Room a batch keeps for the next pass; a batch that grew beyond it gives
+// its memory back after writing.
+constexpr size_t kKeptBatchBytes = 256 * 1024;
+
+}  // namespace
+
+SessionOutbox::Batch& SessionOutbox::BatchFor(int32_t socket) {
+    if (used_ > 0 && batches_[used_ - 1].socket == socket) return batches_[used_ - 1];
+    auto [it, fresh] = index_.try_emplace(socket, used_);
+    if (!fresh) return batches_[it->second];
+    if (used_ == batches_.size()) batches_.emplace_back();
+    Batch& batch = batches_[used_++];
+    batch.socket = socket;
+    return batch;
+}
+
+void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target) {
+    if (packet.length > kPacketMaxPayload) return;
+    Batch& batch = BatchFor(socket);
+    size_t at = batch.bytes.size();
+    size_t carried = 17 + packet.length;
+    batch.bytes.append(reinterpret_cast<const char*>(&packet), carried);
+    batch.bytes.append(3, '\0');
+    char* message = batch.bytes.data() + at;
+    std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
+    std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
+    batch.ends.push_back(static_cast<uint32_t>(batch.bytes.size()));
+    bytes_ += carried + 3;
+}
+
+std::vector<OutgoingMessage> SessionOutbox::Messages() const {
+    std::vector<OutgoingMessage> messages;
+    for (size_t b = 0; b < used_; ++b) {
+        const Batch& batch = batches_[b];
+        uint32_t start = 0;
+        for (uint32_t end : batch.ends) {
+            OutgoingMessage& m = messages.emplace_back();
+            m.socket = batch.socket;
+            std::memset(&m.packet, 0, sizeof m.packet);
+            std::memcpy(&m.packet, batch.bytes.data() + start, end - start);
+            start = end;
+        }
+    }
+    return messages;
+}
+
+void SessionOutbox::WriteAll(int32_t clientSocket) {
+    for (size_t b = 0; b < used_; ++b) {
+        Batch& batch = batches_[b];
+        int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
+        if (socket != -1) {
+            list_.clear();
+            uint32_t start = 0;
+            for (uint32_t end : batch.ends) {
+                list_.push_back({batch.bytes.data() + start, static_cast<int32_t>(end - start)});
+                start = end;
+            }
+            nlWriteMessages(socket, list_.data(), static_cast<int32_t>(list_.size()));
+        }
+        batch.ends.clear();
+        if (batch.bytes.capacity() > kKeptBatchBytes) {
+            std::string().swap(batch.bytes);
+        } else {
+            batch.bytes.clear();
+        }
+    }
+    used_ = 0;
+    bytes_ = 0;
+    index_.clear();
+}

@@ -1,0 +1,59 @@
+// What one pass of the session thread writes: for each connection, the
+// messages in the order the pass made them, kept as they go on the wire
+// (the first length + 20 bytes, the magic set and the three bytes after the
+// payload zeros). Each connection's messages are written together, so a pass
+// costs a system call per connection rather than one per message, and a
+// relayed message is copied once per recipient straight into its batch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hawknl/MessageBatches.h"
+#include "net/NetPacket.h"
+
+// The socket of a message for (or from) the process's own client connection.
+constexpr int32_t kFromClientSocket = -1;
+
+// A message as the outbox holds it, read back for a look (tests).
+struct OutgoingMessage {
+    int32_t socket;         // a host connection, or kFromClientSocket for the client socket
+    NetPacket packet;
+};
+
+class SessionOutbox {
+public:
+    // Appends a message for a socket: a host connection, or
+    // kFromClientSocket. A length the packet cannot hold is dropped.
+    void Add(int32_t socket, const NetPacket& packet) { Add(socket, packet, packet.target); }
+    // The same with another target (a broadcast's copy for one player).
+    void Add(int32_t socket, const NetPacket& packet, int32_t target);
+
+    bool Empty() const { return used_ == 0; }
+    // Bytes of all messages held.
+    size_t Bytes() const { return bytes_; }
+    // Every message with its socket: the sockets in the order of their first
+    // message, each socket's messages in order.
+    std::vector<OutgoingMessage> Messages() const;
+
+    // Writes each socket's messages in one batch (kFromClientSocket on
+    // clientSocket) and empties the outbox. A batch whose write fails is
+    // given up: its connection failed for good.
+    void WriteAll(int32_t clientSocket);
+
+private:
+    struct Batch {
+        int32_t socket = kFromClientSocket;
+        std::string bytes;            // the messages back to back
+        std::vector<uint32_t> ends;   // where each message ends in bytes
+    };
+    Batch& BatchFor(int32_t socket);
+
+    std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
+    size_t used_ = 0;
+    size_t bytes_ = 0;
+    std::unordered_map<int32_t, size_t> index_;
+    std::vector<NLmessage> list_;
+};

@@ -246,13 +246,17 @@ TEST_F(Library, AcceptedConnectionsTakeTheListenersBlockingMode) {
         SCOPED_TRACE(blockingListener ? "blocking listener" : "non-blocking listener");
         nlShutdown();
         ASSERT_TRUE(nlInit());  // a full start: non-blocking by default
-        if (blockingListener) ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        if (blockingListener) {
+            ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        }
         int32_t listener = nlOpen(0, NL_RELIABLE_PACKETS);
         ASSERT_TRUE(nlListen(listener));
         NLaddress address;
         ASSERT_TRUE(nlGetLocalAddr(listener, &address));
         // The library-wide mode changes after the listener opened.
-        if (!blockingListener) ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        if (!blockingListener) {
+            ASSERT_TRUE(nlEnable(NL_BLOCKING_IO));
+        }
         int32_t client = nlOpen(0, NL_RELIABLE_PACKETS);
         ASSERT_TRUE(nlConnect(client, &address));
         int32_t group = nlGroupCreate();

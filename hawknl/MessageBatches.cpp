@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
@@ -109,7 +110,7 @@ int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* 
             hawknl::FillFrames(*entry, entry->blocking && taken == 0);
             if (entry->frames.empty()) break;
         }
-        const std::string& frame = entry->frames.front();
+        std::string_view frame = entry->frames.front();
         sink(context, frame.data(), static_cast<int32_t>(frame.size()));
         entry->frames.pop_front();
         ++taken;

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +52,7 @@ struct SocketEntry {
     // Reading: guarded by readMutex.
     std::mutex readMutex;
     FrameState framing;              // packet sockets: the message being received
-    std::deque<std::string> frames;  // whole messages not read yet
+    FrameQueue frames;               // whole messages not read yet
     int32_t endError = 0;            // the end of the stream, told once frames are read
 
     // Writing: guarded by writeMutex. Whole messages go out in write order.

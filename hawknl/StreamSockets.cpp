@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
@@ -18,10 +20,19 @@ using hawknl::SetError;
 
 namespace hawknl {
 
+namespace {
+
+// Bytes one read takes at most: a busy connection's messages come in with
+// few system calls.
+constexpr size_t kReceiveBytes = 64 * 1024;
+
+}  // namespace
+
 void FillFrames(SocketEntry& entry, bool wait) {
-    uint8_t bytes[NL_MAX_PACKET_LENGTH + 4];
+    thread_local std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReceiveBytes]);
+    uint8_t* bytes = buffer.get();
     for (;;) {
-        ssize_t n = recv(entry.fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+        ssize_t n = recv(entry.fd, bytes, kReceiveBytes, wait ? 0 : MSG_DONTWAIT);
         if (n > 0) {
             if (!SplitFrames(entry.framing, bytes, static_cast<size_t>(n), entry.frames)) {
                 entry.endError = NL_SOCK_DISCONNECT;
@@ -118,7 +129,7 @@ int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes) {
     if (entry->type == NL_RELIABLE_PACKETS) {
         if (entry->frames.empty() && entry->endError == 0) hawknl::FillFrames(*entry, entry->blocking);
         if (!entry->frames.empty()) {
-            const std::string& frame = entry->frames.front();
+            std::string_view frame = entry->frames.front();
             size_t size = std::min(frame.size(), static_cast<size_t>(nbytes));
             std::memcpy(buffer, frame.data(), size);
             entry->frames.pop_front();

@@ -9,6 +9,7 @@
 
 namespace {
 
+using hawknl::FrameQueue;
 using hawknl::FrameState;
 using hawknl::SplitFrames;
 
@@ -16,12 +17,20 @@ using hawknl::SplitFrames;
 // framing held.
 std::deque<std::string> Split(const std::string& stream, size_t piece, bool* held = nullptr) {
     FrameState state;
+    FrameQueue queue;
     std::deque<std::string> frames;
     bool ok = true;
     for (size_t at = 0; at < stream.size(); at += piece) {
         std::string part = stream.substr(at, piece);
-        ok = SplitFrames(state, reinterpret_cast<const uint8_t*>(part.data()), part.size(), frames) && ok;
+        ok = SplitFrames(state, reinterpret_cast<const uint8_t*>(part.data()), part.size(), queue) && ok;
+        // Half the frames are taken at once, the rest stay queued with the
+        // next piece's.
+        for (size_t n = queue.size() / 2; n > 0; --n) {
+            frames.emplace_back(queue.front());
+            queue.pop_front();
+        }
     }
+    for (; !queue.empty(); queue.pop_front()) frames.emplace_back(queue.front());
     if (held) *held = ok;
     return frames;
 }
@@ -60,13 +69,14 @@ TEST(FrameSplitter, BadHeadersBreakTheStreamAfterTheWholeFramesBeforeThem) {
 
 TEST(FrameSplitter, HalfAFrameWaitsForTheRest) {
     FrameState state;
-    std::deque<std::string> frames;
+    FrameQueue frames;
     std::string stream = NlFrame("hello");
     EXPECT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(stream.data()), 6, frames));
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(state.headerBytes, 4u);
     EXPECT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(stream.data()) + 6, stream.size() - 6, frames));
-    EXPECT_EQ(frames, std::deque<std::string>{"hello"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.front(), "hello");
     EXPECT_EQ(state.headerBytes, 0u);
 }
 

@@ -14,8 +14,14 @@
 
 // A taken message and where it came from.
 struct IncomingMessage {
+    // The reader's empty slot: the packet is not cleared, the reader fills
+    // what it received (the header, the payload and its closing zero; what
+    // lies beyond is never read).
+    IncomingMessage() {}
+    IncomingMessage(const NetPacket& packet, int32_t connection) : packet(packet), connection(connection) {}
+
     NetPacket packet;
-    int32_t connection;     // the host's accepted socket, or kFromClientSocket
+    int32_t connection = kFromClientSocket;  // the host's accepted socket, or kFromClientSocket
     bool consumed = false;
 };
 

@@ -57,11 +57,12 @@ struct ReadTarget {
     uint8_t allowedType = 0;
 };
 
-// Takes one received message (cut to a packet) into a zeroed packet, when it
-// passes the checks and, from an accepted connection, its sender may use it.
+// Takes one received message (cut to a packet), when it passes the checks
+// and, from an accepted connection, its sender may use it. Only the bytes
+// received are copied: the checks keep every read within them.
 void TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
-    IncomingMessage& message = target.incoming->emplace_back();  // zeroed
+    IncomingMessage& message = target.incoming->emplace_back();
     message.connection = target.connection;
     size_t n = std::min(static_cast<size_t>(size), sizeof message.packet);
     std::memcpy(&message.packet, data, n);

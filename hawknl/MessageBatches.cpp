@@ -141,7 +141,10 @@ int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* 
     int32_t taken = 0;
     while (taken < count) {
         if (entry->frames.empty()) {
-            if (entry->endError != 0) break;
+            // Once messages were handed over, the system is read again only
+            // when the last read filled the buffer: a read that took less
+            // found it empty a moment ago.
+            if (entry->endError != 0 || (taken > 0 && !entry->readFull)) break;
             // A blocking socket waits for its first message only.
             hawknl::FillFrames(*entry, entry->blocking && taken == 0);
             if (entry->frames.empty()) break;

@@ -155,7 +155,9 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
             waitMs = -1;
             continue;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Rounded up: a wait of 1 ms that has used a few microseconds on
+        // its first look still waits.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return 0;
         waitMs = static_cast<int>(left);
     }

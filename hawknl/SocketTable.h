@@ -54,6 +54,7 @@ struct SocketEntry {
     FrameState framing;              // packet sockets: the message being received
     FrameQueue frames;               // whole messages not read yet
     int32_t endError = 0;            // the end of the stream, told once frames are read
+    bool readFull = false;           // the last read filled the buffer: more may be waiting
 
     // Writing: guarded by writeMutex. Whole messages go out in write order.
     std::mutex writeMutex;

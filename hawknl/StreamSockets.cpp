@@ -33,6 +33,7 @@ void FillFrames(SocketEntry& entry, bool wait) {
     uint8_t* bytes = buffer.get();
     for (;;) {
         ssize_t n = recv(entry.fd, bytes, kReceiveBytes, wait ? 0 : MSG_DONTWAIT);
+        entry.readFull = n == static_cast<ssize_t>(kReceiveBytes);
         if (n > 0) {
             if (!SplitFrames(entry.framing, bytes, static_cast<size_t>(n), entry.frames)) {
                 entry.endError = NL_SOCK_DISCONNECT;

@@ -227,14 +227,14 @@ void WaitForTraffic(SessionThreadState& state, int ms) {
 }
 
 void WaitBetweenPasses(SessionThreadState& state) {
-    // After a busy pass the next one looks at once: more is likely on its
-    // way. Otherwise the wait ends with the first traffic, and its look at
-    // the sockets serves the pass.
-    if (state.busy) {
-        state.idleWaitMs = kShortestIdleWaitMs;
-        return;
-    }
-    WaitForTraffic(state, state.idleWaitMs);
+    // The wait ends with the first traffic (at once when some is there
+    // already), and its look at the sockets serves the pass. After a busy
+    // pass it is the shortest: more is likely on its way, and a quiet moment
+    // costs one look rather than an empty pass. Output held for the next
+    // pass allows no wait: that pass writes it when nothing more came.
+    if (state.busy) state.idleWaitMs = kShortestIdleWaitMs;
+    WaitForTraffic(state, state.outbox.Empty() ? state.idleWaitMs : 0);
+    if (state.busy) return;
     state.idleWaitMs = std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
 }
 

@@ -137,7 +137,13 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout > 0 ? timeout : 0);
-    int waitMs = 0;  // first look without waiting: whole messages may be buffered already
+    // The first look waits only when no whole message is buffered already
+    // (then the system's look is the wait itself).
+    int waitMs = 0;
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const hawknl::SocketRef& entry) { return hawknl::ReadyToRead(*entry, 0); })) {
+        waitMs = timeout < 0 ? -1 : timeout;
+    }
     for (;;) {
         if (!fds.empty() || waitMs != 0) {
             if (poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {

@@ -28,6 +28,12 @@ public:
         bytes_.append(static_cast<const char*>(data), size);
         ends_.push_back(bytes_.size());
     }
+    // Room for messages of up to size bytes more, taken at once rather than
+    // grown message by message.
+    void Reserve(size_t size) {
+        if (next_ > 0) Compact();
+        bytes_.reserve(bytes_.size() + size);
+    }
     void Clear() {
         next_ = 0;
         ends_.clear();

@@ -113,7 +113,14 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
         SetError(NL_SYSTEM_ERROR);
         return -1;
     }
-    std::vector<int32_t> handles;
+    // Kept from call to call: a poll every pass allocates nothing. The
+    // entries are let go on the way out, so that closed sockets end.
+    thread_local std::vector<int32_t> handles, members;
+    thread_local std::vector<hawknl::SocketRef> entries;
+    thread_local std::vector<pollfd> fds;
+    struct Release {
+        ~Release() { entries.clear(); }
+    } release;
     {
         hawknl::Groups& groups = hawknl::TheGroups();
         std::lock_guard<std::mutex> guard(groups.mutex);
@@ -124,15 +131,8 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
         }
         handles = it->second;
     }
-    std::vector<int32_t> members;
-    std::vector<hawknl::SocketRef> entries;
-    for (int32_t handle : handles) {
-        if (hawknl::SocketRef entry = hawknl::Acquire(handle)) {
-            members.push_back(handle);
-            entries.push_back(std::move(entry));
-        }
-    }
-    std::vector<pollfd> fds(entries.size());
+    hawknl::AcquireAll(handles, members, entries);
+    fds.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) fds[i] = pollfd{entries[i]->fd, POLLIN, 0};
 
     using Clock = std::chrono::steady_clock;

@@ -8,7 +8,6 @@ namespace hawknl {
 
 bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, FrameQueue& frames) {
     size_t at = 0;
-    if (!state.broken) frames.Reserve(size);
     while (!state.broken && at < size) {
         if (state.headerBytes == 0 && size - at >= 4) {
             // A good header whose message is all here goes straight in.

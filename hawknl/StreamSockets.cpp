@@ -29,12 +29,21 @@ constexpr size_t kReceiveBytes = 64 * 1024;
 }  // namespace
 
 void FillFrames(SocketEntry& entry, bool wait) {
-    thread_local std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReceiveBytes]);
-    uint8_t* bytes = buffer.get();
+    // A read that brought no whole message keeps no room in the queue.
+    struct KeepNoRoom {
+        FrameQueue& frames;
+        ~KeepNoRoom() {
+            if (frames.empty()) frames.Clear();
+        }
+    } keepNoRoom{entry.frames};
     for (;;) {
+        // The read goes straight into the queue: the messages it brings
+        // whole stay where they landed.
+        auto* bytes = reinterpret_cast<uint8_t*>(entry.frames.ReceiveSpace(kReceiveBytes + NL_MAX_PACKET_LENGTH));
         ssize_t n = recv(entry.fd, bytes, kReceiveBytes, wait ? 0 : MSG_DONTWAIT);
         entry.readFull = n == static_cast<ssize_t>(kReceiveBytes);
         if (n > 0) {
+            entry.frames.Received(static_cast<size_t>(n));
             if (!SplitFrames(entry.framing, bytes, static_cast<size_t>(n), entry.frames)) {
                 entry.endError = NL_SOCK_DISCONNECT;
                 return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -78,6 +80,38 @@ TEST(FrameSplitter, HalfAFrameWaitsForTheRest) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames.front(), "hello");
     EXPECT_EQ(state.headerBytes, 0u);
+}
+
+// Reads that land in the queue itself, cut anywhere: the messages they
+// bring whole are handed out where they landed, one cut by a read is put
+// together, and messages taken between reads leave the rest in order.
+TEST(FrameSplitter, ReadsIntoTheQueueKeepTheOrder) {
+    std::string stream;
+    std::vector<std::string> sent;
+    for (size_t i = 0; i < 40; ++i) {
+        sent.push_back(std::string(i * 37 % 700, static_cast<char>('a' + i % 26)));
+        stream += NlFrame(sent.back());
+    }
+    for (size_t read : {7u, 100u, 1000u, 5000u}) {
+        FrameState state;
+        FrameQueue queue;
+        std::vector<std::string> got;
+        for (size_t at = 0; at < stream.size(); at += read) {
+            size_t n = std::min(read, stream.size() - at);
+            char* space = queue.ReceiveSpace(n + 16384);
+            std::memcpy(space, stream.data() + at, n);
+            queue.Received(n);
+            ASSERT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(space), n, queue));
+            // Every other read leaves one message in the queue for the next.
+            size_t keep = (at / read) % 2;
+            while (queue.size() > keep) {
+                got.emplace_back(queue.front());
+                queue.pop_front();
+            }
+        }
+        for (; !queue.empty(); queue.pop_front()) got.emplace_back(queue.front());
+        EXPECT_EQ(got, sent) << "reads of " << read;
+    }
 }
 
 }  // namespace

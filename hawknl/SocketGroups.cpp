@@ -25,11 +25,8 @@ namespace {
 // the other.
 constexpr int32_t kFirstGroup = 1 << 20;
 
-// A group: its sockets, in the order they were added, and the system's
-// watch of their descriptors (-1 when the system gave none: then every poll
-// looks at each descriptor). The watch tells a socket by its number; a
-// descriptor left in it by a socket deleted or closed meanwhile is not
-// reported, as only members count.
+// The system's watch of a group's descriptors (epoll), closed with its last
+// holder.
 struct WatchFd {
     explicit WatchFd(int fd) : fd(fd) {}
     ~WatchFd() {
@@ -40,8 +37,12 @@ struct WatchFd {
     const int fd;
 };
 
-// A poll holds the watch it waits on, so a group destroyed meanwhile closes
-// it only after that wait.
+// A group: its sockets, in the order they were added, and the watch of
+// their descriptors (none when the system gave none: then every poll looks
+// at each descriptor). The watch tells a socket by its number; a descriptor
+// left in it by a socket deleted or closed meanwhile is not reported, as
+// only members count. A poll holds the watch it waits on, so a group
+// destroyed meanwhile closes it only after that wait.
 struct Group {
     std::vector<int32_t> members;
     std::shared_ptr<WatchFd> watch;
@@ -131,9 +132,9 @@ int32_t nlGroupCreate() {
     hawknl::Groups& groups = hawknl::TheGroups();
     std::lock_guard<std::mutex> guard(groups.mutex);
     int32_t group = groups.next++;
+    hawknl::Group& created = groups.groups[group];
     int watch = epoll_create1(EPOLL_CLOEXEC);
-    if (watch >= 0) groups.groups[group].watch = std::make_shared<hawknl::WatchFd>(watch);
-    else groups.groups[group];
+    if (watch >= 0) created.watch = std::make_shared<hawknl::WatchFd>(watch);
     return group;
 }
 

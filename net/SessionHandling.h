@@ -40,6 +40,10 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
 // Host, on the session thread: one message from an accepted connection that
 // was not consumed locally: registration, removal, relay, or an answer.
 void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out);
+// The same for each message of a pass from an accepted connection that was
+// not consumed locally, in order; a run of text messages to one player looks
+// that player up once.
+void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out);
 
 // Host: forgets every remote player registered on a connection.
 void ForgetConnection(NetSession& session, int32_t connection);

@@ -209,9 +209,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
-    for (const IncomingMessage& message : incoming) {
-        if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
-    }
+    DispatchAllAtHost(session, incoming, out);
     incoming.clear();
     if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
         out.WriteAll(session.clientSocket);

@@ -4,8 +4,7 @@
 // byte picks how the stream is cut into reads.
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
@@ -34,7 +33,7 @@ void Prepare(NetSession& session) {
     }
 }
 
-void Handle(NetSession& session, const std::string& frame, int32_t connection) {
+void Handle(NetSession& session, std::string_view frame, int32_t connection) {
     NetPacket packet;
     std::memset(&packet, 0, sizeof packet);
     size_t n = frame.size() < sizeof packet ? frame.size() : sizeof packet;
@@ -59,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetSession session;
     Prepare(session);
     hawknl::FrameState state;
-    std::deque<std::string> frames;
+    hawknl::FrameQueue frames;
     const int32_t sources[] = {kFromClientSocket, 11, 12};
     size_t count = 0;
     for (size_t at = 1; at < size; at += piece) {

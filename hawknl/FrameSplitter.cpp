@@ -6,9 +6,19 @@
 
 namespace hawknl {
 
-bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, std::deque<std::string>& frames) {
+bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, FrameQueue& frames) {
     size_t at = 0;
     while (!state.broken && at < size) {
+        if (state.headerBytes == 0 && size - at >= 4) {
+            // A good header whose message is all here goes straight in.
+            const uint8_t* header = bytes + at;
+            size_t length = (static_cast<size_t>(header[2]) << 8) | header[3];
+            if (header[0] == 'N' && header[1] == 'L' && length <= NL_MAX_PACKET_LENGTH && size - at - 4 >= length) {
+                frames.push_back(header + 4, length);
+                at += 4 + length;
+                continue;
+            }
+        }
         if (state.headerBytes < 4) {
             state.header[state.headerBytes++] = bytes[at++];
             if (state.headerBytes < 4) continue;
@@ -25,8 +35,8 @@ bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, std::dequ
         state.payload.append(reinterpret_cast<const char*>(bytes + at), take);
         at += take;
         if (state.payload.size() == length) {
-            frames.push_back(std::move(state.payload));
-            state.payload = std::string();
+            frames.push_back(state.payload.data(), length);
+            state.payload.clear();
             state.headerBytes = 0;
         }
     }

@@ -6,8 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+
+#include "hawknl/FrameQueue.h"
 
 namespace hawknl {
 
@@ -22,6 +23,6 @@ struct FrameState {
 // Takes the next bytes of the stream: every message they complete is
 // appended to frames, in order. Returns false once the stream broke its
 // framing; the bytes from the bad header on are ignored, then and later.
-bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, std::deque<std::string>& frames);
+bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, FrameQueue& frames);
 
 }  // namespace hawknl

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
@@ -89,6 +90,42 @@ int32_t nlWriteMessages(int32_t socket, const NLmessage* messages, int32_t count
     return written;
 }
 
+int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size) {
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return -1;
+    if (entry->type != NL_RELIABLE_PACKETS) {
+        hawknl::SetError(NL_INVALID_ENUM);
+        return -1;
+    }
+    if (size < 0 || (size > 0 && bytes == nullptr)) {
+        hawknl::SetError(NL_SYSTEM_ERROR);
+        return -1;
+    }
+    // Only whole, well-formed frames reach the stream.
+    const uint8_t* frames = static_cast<const uint8_t*>(bytes);
+    size_t total = static_cast<size_t>(size);
+    int32_t count = 0;
+    for (size_t at = 0; at < total; ++count) {
+        size_t length = total - at >= 4 ? (static_cast<size_t>(frames[at + 2]) << 8) | frames[at + 3] : 0;
+        if (total - at < 4 || frames[at] != 'N' || frames[at + 1] != 'L' || length > NL_MAX_PACKET_LENGTH ||
+            total - at - 4 < length) {
+            hawknl::SetError(NL_PACKET_SIZE);
+            return -1;
+        }
+        at += 4 + length;
+    }
+    if (count == 0) return 0;
+    iovec piece{const_cast<uint8_t*>(frames), total};
+    switch (hawknl::WritePieces(entry, &piece, 1)) {
+    case hawknl::Sent::kAll:
+        return count;
+    case hawknl::Sent::kNoRoom:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* context) {
     hawknl::SocketRef entry = hawknl::Acquire(socket);
     if (!entry) return -1;
@@ -104,12 +141,15 @@ int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* 
     int32_t taken = 0;
     while (taken < count) {
         if (entry->frames.empty()) {
-            if (entry->endError != 0) break;
+            // Once messages were handed over, the system is read again only
+            // when the last read filled the buffer: a read that took less
+            // found it empty a moment ago.
+            if (entry->endError != 0 || (taken > 0 && !entry->readFull)) break;
             // A blocking socket waits for its first message only.
             hawknl::FillFrames(*entry, entry->blocking && taken == 0);
             if (entry->frames.empty()) break;
         }
-        const std::string& frame = entry->frames.front();
+        std::string_view frame = entry->frames.front();
         sink(context, frame.data(), static_cast<int32_t>(frame.size()));
         entry->frames.pop_front();
         ++taken;

@@ -20,12 +20,24 @@ struct NLmessage {
 // a packet socket is longer than NL_MAX_PACKET_LENGTH, else as nlWrite.
 int32_t nlWriteMessages(int32_t socket, const NLmessage* messages, int32_t count);
 
+// Writes messages that are framed already, back to back in one run of bytes
+// as nlWrite puts them on the wire ('N', 'L', a big-endian 16-bit length, the
+// message), in one piece: a batch its writer built framed needs no copy. Returns
+// the number of messages, written as nlWriteMessages writes them; 0 (nothing
+// written) when the queue of a socket this side connected has no room for
+// them; or -1 with the error set: NL_INVALID_ENUM for a socket that is not a
+// packet socket, NL_PACKET_SIZE (nothing written) when the bytes are not
+// whole frames of at most NL_MAX_PACKET_LENGTH, else as nlWrite.
+int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size);
+
 // Takes a received message: its bytes and their number, valid only during
 // the call. It must not call the library for the same socket.
 using NLmessageSink = void (*)(void* context, const void* data, int32_t size);
 
 // Reads up to count whole messages of a packet socket, in order, as count
-// calls of nlRead would, and hands each to sink. Returns how many it handed
+// calls of nlRead would, and hands each to sink; once it has handed some
+// over, it reads the system again only when its last read filled the
+// library's buffer (what came later waits for the next call). Returns how many it handed
 // over: 0 when no whole message is there yet (a blocking socket waits for
 // one), or -1 with the error set as nlRead sets it when none was there and
 // the stream has ended, or for a socket that is not a packet socket

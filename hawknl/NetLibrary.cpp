@@ -177,6 +177,26 @@ SocketRef Acquire(int32_t socket) {
     return it->second;
 }
 
+void AcquireAll(const std::vector<int32_t>& sockets, std::vector<int32_t>& members, std::vector<SocketRef>& entries) {
+    members.clear();
+    entries.clear();
+    Library& lib = TheLibrary();
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    if (lib.references == 0) {
+        if (!sockets.empty()) SetError(NL_NO_NETWORK);
+        return;
+    }
+    for (int32_t socket : sockets) {
+        auto it = lib.sockets.find(socket);
+        if (it == lib.sockets.end()) {
+            SetError(NL_INVALID_SOCKET);
+            continue;
+        }
+        members.push_back(socket);
+        entries.push_back(it->second);
+    }
+}
+
 bool OptionEnabled(int32_t option) {
     Library& lib = TheLibrary();
     std::lock_guard<std::mutex> guard(lib.mutex);

@@ -15,10 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "hawknl/FrameSplitter.h"
 
@@ -53,8 +53,9 @@ struct SocketEntry {
     // Reading: guarded by readMutex.
     std::mutex readMutex;
     FrameState framing;              // packet sockets: the message being received
-    std::deque<std::string> frames;  // whole messages not read yet
+    FrameQueue frames;               // whole messages not read yet
     int32_t endError = 0;            // the end of the stream, told once frames are read
+    bool readFull = false;           // the last read filled the buffer: more may be waiting
 
     // Writing: guarded by writeMutex. Whole messages go out in write order.
     std::mutex writeMutex;
@@ -80,6 +81,11 @@ int32_t AdoptAccepted(int fd, int32_t type, bool blocking);
 // The entry of a socket, held for the caller; null (error set: no network,
 // or no such socket) otherwise.
 SocketRef Acquire(int32_t socket);
+
+// The entries of those sockets that are open, held for the caller, under one
+// look at the table; members gets their numbers, in order. Error set as
+// Acquire sets it when one is not there.
+void AcquireAll(const std::vector<int32_t>& sockets, std::vector<int32_t>& members, std::vector<SocketRef>& entries);
 
 // Whether nlEnable switched the option on since the library's last full
 // start.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
@@ -18,11 +20,30 @@ using hawknl::SetError;
 
 namespace hawknl {
 
+namespace {
+
+// Bytes one read takes at most: a busy connection's messages come in with
+// few system calls.
+constexpr size_t kReceiveBytes = 64 * 1024;
+
+}  // namespace
+
 void FillFrames(SocketEntry& entry, bool wait) {
-    uint8_t bytes[NL_MAX_PACKET_LENGTH + 4];
+    // A read that brought no whole message keeps no room in the queue.
+    struct KeepNoRoom {
+        FrameQueue& frames;
+        ~KeepNoRoom() {
+            if (frames.empty()) frames.Clear();
+        }
+    } keepNoRoom{entry.frames};
     for (;;) {
-        ssize_t n = recv(entry.fd, bytes, sizeof bytes, wait ? 0 : MSG_DONTWAIT);
+        // The read goes straight into the queue: the messages it brings
+        // whole stay where they landed.
+        auto* bytes = reinterpret_cast<uint8_t*>(entry.frames.ReceiveSpace(kReceiveBytes + NL_MAX_PACKET_LENGTH));
+        ssize_t n = recv(entry.fd, bytes, kReceiveBytes, wait ? 0 : MSG_DONTWAIT);
+        entry.readFull = n == static_cast<ssize_t>(kReceiveBytes);
         if (n > 0) {
+            entry.frames.Received(static_cast<size_t>(n));
             if (!SplitFrames(entry.framing, bytes, static_cast<size_t>(n), entry.frames)) {
                 entry.endError = NL_SOCK_DISCONNECT;
                 return;
@@ -118,7 +139,7 @@ int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes) {
     if (entry->type == NL_RELIABLE_PACKETS) {
         if (entry->frames.empty() && entry->endError == 0) hawknl::FillFrames(*entry, entry->blocking);
         if (!entry->frames.empty()) {
-            const std::string& frame = entry->frames.front();
+            std::string_view frame = entry->frames.front();
             size_t size = std::min(frame.size(), static_cast<size_t>(nbytes));
             std::memcpy(buffer, frame.data(), size);
             entry->frames.pop_front();

@@ -129,6 +129,36 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
     }
 }
 
+namespace {
+
+// The player of the last text message to one player, while no other kind
+// of message came between (text messages change no players).
+struct LastTarget {
+    bool known = false;
+    int32_t id = 0;
+    SessionPlayer* player = nullptr;
+};
+
+void Dispatch(NetSession& session, const IncomingMessage& message, SessionOutbox& out, LastTarget& last) {
+    const NetPacket& packet = message.packet;
+    if (packet.type == kPacketText && packet.target != -1) {
+        if (!last.known || last.id != packet.target) last = {true, packet.target, FindRemote(session, packet.target)};
+        if (last.player != nullptr) out.Add(last.player->socket, packet);
+        return;
+    }
+    if (packet.type != kPacketText) last.known = false;
+    DispatchAtHost(session, message, out);
+}
+
+}  // namespace
+
+void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
+    LastTarget last;
+    for (const IncomingMessage& message : incoming) {
+        if (!message.consumed && message.connection != kFromClientSocket) Dispatch(session, message, out, last);
+    }
+}
+
 void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
     const NetPacket& packet = message.packet;
     if (packet.type == kPacketText) {

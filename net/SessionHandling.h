@@ -14,8 +14,14 @@
 
 // A taken message and where it came from.
 struct IncomingMessage {
+    // The reader's empty slot: the packet is not cleared, the reader fills
+    // what it received (the header, the payload and its closing zero; what
+    // lies beyond is never read).
+    IncomingMessage() {}
+    IncomingMessage(const NetPacket& packet, int32_t connection) : packet(packet), connection(connection) {}
+
     NetPacket packet;
-    int32_t connection;     // the host's accepted socket, or kFromClientSocket
+    int32_t connection = kFromClientSocket;  // the host's accepted socket, or kFromClientSocket
     bool consumed = false;
 };
 
@@ -34,6 +40,10 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
 // Host, on the session thread: one message from an accepted connection that
 // was not consumed locally: registration, removal, relay, or an answer.
 void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out);
+// The same for each message of a pass from an accepted connection that was
+// not consumed locally, in order; a run of text messages to one player looks
+// that player up once.
+void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out);
 
 // Host: forgets every remote player registered on a connection.
 void ForgetConnection(NetSession& session, int32_t connection);

@@ -24,28 +24,30 @@ SessionOutbox::Batch& SessionOutbox::BatchFor(int32_t socket) {
 void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target) {
     if (packet.length > kPacketMaxPayload) return;
     Batch& batch = BatchFor(socket);
-    size_t at = batch.bytes.size();
     size_t carried = 17 + packet.length;
+    size_t size = carried + 3;
+    batch.bytes.append({'N', 'L', static_cast<char>(size >> 8), static_cast<char>(size & 0xFF)});
+    size_t at = batch.bytes.size();
     batch.bytes.append(reinterpret_cast<const char*>(&packet), carried);
     batch.bytes.append(3, '\0');
     char* message = batch.bytes.data() + at;
     std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
     std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
-    batch.ends.push_back(static_cast<uint32_t>(batch.bytes.size()));
-    bytes_ += carried + 3;
+    bytes_ += size;
 }
 
 std::vector<OutgoingMessage> SessionOutbox::Messages() const {
     std::vector<OutgoingMessage> messages;
     for (size_t b = 0; b < used_; ++b) {
         const Batch& batch = batches_[b];
-        uint32_t start = 0;
-        for (uint32_t end : batch.ends) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(batch.bytes.data());
+        for (size_t at = 0; at < batch.bytes.size();) {
+            size_t size = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
             OutgoingMessage& m = messages.emplace_back();
             m.socket = batch.socket;
             std::memset(&m.packet, 0, sizeof m.packet);
-            std::memcpy(&m.packet, batch.bytes.data() + start, end - start);
-            start = end;
+            std::memcpy(&m.packet, bytes + at + 4, size);
+            at += 4 + size;
         }
     }
     return messages;
@@ -55,16 +57,7 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
     for (size_t b = 0; b < used_; ++b) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
-        if (socket != -1) {
-            list_.clear();
-            uint32_t start = 0;
-            for (uint32_t end : batch.ends) {
-                list_.push_back({batch.bytes.data() + start, static_cast<int32_t>(end - start)});
-                start = end;
-            }
-            nlWriteMessages(socket, list_.data(), static_cast<int32_t>(list_.size()));
-        }
-        batch.ends.clear();
+        if (socket != -1) nlWriteFramedMessages(socket, batch.bytes.data(), static_cast<int32_t>(batch.bytes.size()));
         if (batch.bytes.capacity() > kKeptBatchBytes) {
             std::string().swap(batch.bytes);
         } else {

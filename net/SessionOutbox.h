@@ -1,9 +1,11 @@
 // What one pass of the session thread writes: for each connection, the
-// messages in the order the pass made them, kept as they go on the wire
-// (the first length + 20 bytes, the magic set and the three bytes after the
-// payload zeros). Each connection's messages are written together, so a pass
-// costs a system call per connection rather than one per message, and a
-// relayed message is copied once per recipient straight into its batch.
+// messages in the order the pass made them, kept framed as they go on the
+// wire (the network library's frame header, then the first length + 20
+// bytes, the magic set and the three bytes after the payload zeros). Each
+// connection's messages are written together in one piece, so a pass costs
+// a system call per connection rather than one per message, and a relayed
+// message is copied once per recipient straight into its batch, and not
+// again on its way to the system.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +48,7 @@ public:
 private:
     struct Batch {
         int32_t socket = kFromClientSocket;
-        std::string bytes;            // the messages back to back
-        std::vector<uint32_t> ends;   // where each message ends in bytes
+        std::string bytes;            // the framed messages back to back
     };
     Batch& BatchFor(int32_t socket);
 
@@ -55,5 +56,4 @@ private:
     size_t used_ = 0;
     size_t bytes_ = 0;
     std::unordered_map<int32_t, size_t> index_;
-    std::vector<NLmessage> list_;
 };

@@ -57,11 +57,12 @@ struct ReadTarget {
     uint8_t allowedType = 0;
 };
 
-// Takes one received message (cut to a packet) into a zeroed packet, when it
-// passes the checks and, from an accepted connection, its sender may use it.
+// Takes one received message (cut to a packet), when it passes the checks
+// and, from an accepted connection, its sender may use it. Only the bytes
+// received are copied: the checks keep every read within them.
 void TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
-    IncomingMessage& message = target.incoming->emplace_back();  // zeroed
+    IncomingMessage& message = target.incoming->emplace_back();
     message.connection = target.connection;
     size_t n = std::min(static_cast<size_t>(size), sizeof message.packet);
     std::memcpy(&message.packet, data, n);
@@ -208,9 +209,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
-    for (const IncomingMessage& message : incoming) {
-        if (!message.consumed && message.connection != kFromClientSocket) DispatchAtHost(session, message, out);
-    }
+    DispatchAllAtHost(session, incoming, out);
     incoming.clear();
     if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
         out.WriteAll(session.clientSocket);
@@ -226,14 +225,14 @@ void WaitForTraffic(SessionThreadState& state, int ms) {
 }
 
 void WaitBetweenPasses(SessionThreadState& state) {
-    // After a busy pass the next one looks at once: more is likely on its
-    // way. Otherwise the wait ends with the first traffic, and its look at
-    // the sockets serves the pass.
-    if (state.busy) {
-        state.idleWaitMs = kShortestIdleWaitMs;
-        return;
-    }
-    WaitForTraffic(state, state.idleWaitMs);
+    // The wait ends with the first traffic (at once when some is there
+    // already), and its look at the sockets serves the pass. After a busy
+    // pass it is the shortest: more is likely on its way, and a quiet moment
+    // costs one look rather than an empty pass. Output held for the next
+    // pass allows no wait: that pass writes it when nothing more came.
+    if (state.busy) state.idleWaitMs = kShortestIdleWaitMs;
+    WaitForTraffic(state, state.outbox.Empty() ? state.idleWaitMs : 0);
+    if (state.busy) return;
     state.idleWaitMs = std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
 }
 

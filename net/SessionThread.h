@@ -57,9 +57,9 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state);
 // Waits up to ms for traffic on the session's sockets; the next pass reads
 // the sockets found ready.
 void WaitForTraffic(SessionThreadState& state, int ms);
-// Waits for traffic as long as the last passes allow: not at all after a
-// busy pass, longer and longer (from kShortestIdleWaitMs up to
-// kLongestIdleWaitMs) while idle.
+// Waits for traffic as long as the last passes allow: kShortestIdleWaitMs
+// after a busy pass, longer and longer (up to kLongestIdleWaitMs) while
+// idle; none while a pass's output is held. Traffic ends the wait at once.
 void WaitBetweenPasses(SessionThreadState& state);
 
 // Closes the accepted connections and the group, then, as the thread's last

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 
 namespace {
 
+using hawknl::FrameQueue;
 using hawknl::FrameState;
 using hawknl::SplitFrames;
 
@@ -16,12 +19,20 @@ using hawknl::SplitFrames;
 // framing held.
 std::deque<std::string> Split(const std::string& stream, size_t piece, bool* held = nullptr) {
     FrameState state;
+    FrameQueue queue;
     std::deque<std::string> frames;
     bool ok = true;
     for (size_t at = 0; at < stream.size(); at += piece) {
         std::string part = stream.substr(at, piece);
-        ok = SplitFrames(state, reinterpret_cast<const uint8_t*>(part.data()), part.size(), frames) && ok;
+        ok = SplitFrames(state, reinterpret_cast<const uint8_t*>(part.data()), part.size(), queue) && ok;
+        // Half the frames are taken at once, the rest stay queued with the
+        // next piece's.
+        for (size_t n = queue.size() / 2; n > 0; --n) {
+            frames.emplace_back(queue.front());
+            queue.pop_front();
+        }
     }
+    for (; !queue.empty(); queue.pop_front()) frames.emplace_back(queue.front());
     if (held) *held = ok;
     return frames;
 }
@@ -60,14 +71,47 @@ TEST(FrameSplitter, BadHeadersBreakTheStreamAfterTheWholeFramesBeforeThem) {
 
 TEST(FrameSplitter, HalfAFrameWaitsForTheRest) {
     FrameState state;
-    std::deque<std::string> frames;
+    FrameQueue frames;
     std::string stream = NlFrame("hello");
     EXPECT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(stream.data()), 6, frames));
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(state.headerBytes, 4u);
     EXPECT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(stream.data()) + 6, stream.size() - 6, frames));
-    EXPECT_EQ(frames, std::deque<std::string>{"hello"});
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.front(), "hello");
     EXPECT_EQ(state.headerBytes, 0u);
+}
+
+// Reads that land in the queue itself, cut anywhere: the messages they
+// bring whole are handed out where they landed, one cut by a read is put
+// together, and messages taken between reads leave the rest in order.
+TEST(FrameSplitter, ReadsIntoTheQueueKeepTheOrder) {
+    std::string stream;
+    std::vector<std::string> sent;
+    for (size_t i = 0; i < 40; ++i) {
+        sent.push_back(std::string(i * 37 % 700, static_cast<char>('a' + i % 26)));
+        stream += NlFrame(sent.back());
+    }
+    for (size_t read : {7u, 100u, 1000u, 5000u}) {
+        FrameState state;
+        FrameQueue queue;
+        std::vector<std::string> got;
+        for (size_t at = 0; at < stream.size(); at += read) {
+            size_t n = std::min(read, stream.size() - at);
+            char* space = queue.ReceiveSpace(n + 16384);
+            std::memcpy(space, stream.data() + at, n);
+            queue.Received(n);
+            ASSERT_TRUE(SplitFrames(state, reinterpret_cast<const uint8_t*>(space), n, queue));
+            // Every other read leaves one message in the queue for the next.
+            size_t keep = (at / read) % 2;
+            while (queue.size() > keep) {
+                got.emplace_back(queue.front());
+                queue.pop_front();
+            }
+        }
+        for (; !queue.empty(); queue.pop_front()) got.emplace_back(queue.front());
+        EXPECT_EQ(got, sent) << "reads of " << read;
+    }
 }
 
 }  // namespace

@@ -52,6 +52,31 @@ TEST_F(HostHandling, BroadcastReachesEveryVisiblePlayerButTheSenderWithItsOwnId)
     EXPECT_TRUE(Dispatch(text, 11).empty());
 }
 
+// A pass's messages in order: a player removed between two texts to it gets
+// the first only, and one registered between two texts to its id the
+// second only.
+TEST_F(HostHandling, PassDispatchSeesPlayersChangeBetweenMessages) {
+    AddRemote(101, 11);
+    AddRemote(102, 12);
+    session.nextId = 103;
+    NetPacket toAnn = MakePacket(kPacketText, 102, 101);
+    NetPacket toNext = MakePacket(kPacketText, 103, 101);
+    std::vector<IncomingMessage> pass = {
+        {toAnn, 11}, {toNext, 11}, {MakePacket(kPacketRemovePlayer, 0, 102), 12},
+        {toAnn, 11}, {MakeRegistration(false, false, "Bo"), 13}, {toNext, 11}, {toAnn, 11},
+    };
+    SessionOutbox out;
+    DispatchAllAtHost(session, pass, out);
+    std::vector<OutgoingMessage> sent = out.Messages();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].socket, 12);                 // the first text to 102
+    EXPECT_EQ(sent[1].socket, 13);                 // the id for the newcomer, 103
+    EXPECT_EQ(+sent[1].packet.type, +kPacketIdAssigned);
+    EXPECT_EQ(+sent[1].packet.target, 103);
+    EXPECT_EQ(sent[2].socket, 13);                 // the text to 103 after it
+    EXPECT_EQ(+sent[2].packet.type, +kPacketText);
+}
+
 TEST_F(HostHandling, QueriesCountAndListOnlyVisiblePlayers) {
     AddRemote(101, 11, false, "Ann");
     AddRemote(102, 11, true);

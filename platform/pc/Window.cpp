@@ -1,6 +1,8 @@
 #include "platform/pc/Window.h"
 
 #include <SDL/SDL.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstddef>
@@ -41,9 +43,27 @@ uint32_t g_colourTable[65536];
 // later: the video library is tried a few times over about a second.
 constexpr int kVideoTries = 5;
 constexpr auto kVideoPause = std::chrono::milliseconds(250);
+// A server that hangs up while the video library writes to it would end the
+// process with SIGPIPE: the signal is held back on this thread during the
+// attempt, and one it raised is taken before it is let through again.
+bool TryVideo() {
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!sigismember(&before, SIGPIPE)) {
+        const timespec now = {};
+        while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
+}
+
 bool StartVideo() {
     for (int attempt = 1;; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        if (TryVideo()) return true;
         if (attempt == kVideoTries) return false;
         std::this_thread::sleep_for(kVideoPause);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -159,6 +160,19 @@ public:
         }).detach();
     }
 
+    // Takes the connections still waiting to be accepted (made by a child
+    // that ended before its thread took them) and returns their number.
+    int TakeWaiting() const {
+        fcntl(listener_, F_SETFL, fcntl(listener_, F_GETFL) | O_NONBLOCK);
+        int taken = 0;
+        for (;;) {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) return taken;
+            ++taken;
+            close(client);
+        }
+    }
+
 private:
     int listener_ = -1;
     std::string display_;
@@ -186,7 +200,8 @@ TEST(DisplayBoardTest, AWindowIsTriedAgainBeforeGivingUp) {
         },
         ::testing::ExitedWithCode(1),
         "display: cannot open the window: DISPLAY=" + server.Display() + ": .*\\(tried 5 times over a second\\)");
-    EXPECT_GE(connections->load(), 5);
+    // The child may end before its thread took its last tries.
+    EXPECT_GE(connections->load() + server.TakeWaiting(), 5);
     munmap(shared, sizeof(std::atomic<int>));
 }
 

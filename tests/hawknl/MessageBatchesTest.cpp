@@ -1,7 +1,6 @@
 // Batches of messages on one socket: written with as few system calls as
 // room allows and read together, exactly as one call per message would.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <string>
@@ -22,20 +21,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(nlInit()); }
     void TearDown() override { nlShutdown(); }
 };
-
-// Reads at the peer until size bytes came (or nothing more comes).
-std::string ReadAtPeer(int fd, size_t size) {
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < size) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) break;
-        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return bytes;
-}
 
 TEST_F(Batches, WriteFramesEveryMessageInOrderWhateverItsSize) {
     // Short ones are copied together, long ones handed over where they are,
@@ -62,7 +47,7 @@ TEST_F(Batches, WriteFramesEveryMessageInOrderWhateverItsSize) {
         for (const std::string& t : texts) messages.push_back({t.data(), static_cast<int32_t>(t.size())});
         ASSERT_EQ(nlWriteMessages(socket, messages.data(), static_cast<int32_t>(messages.size())),
                   static_cast<int32_t>(messages.size()));
-        EXPECT_TRUE(ReadAtPeer(pair.peer, expected.size()) == expected) << sizes.size() << " messages";
+        EXPECT_TRUE(pair.ReadAtPeer(expected.size()) == expected) << sizes.size() << " messages";
         nlClose(socket);
     }
 }
@@ -81,10 +66,10 @@ TEST_F(Batches, OwnConnectionWithoutRoomWritesWholeMessagesAndStays) {
     ASSERT_LT(written, static_cast<int32_t>(messages.size()));  // 12 MB cannot all wait
     std::string expected;
     for (int32_t i = 0; i < written; ++i) expected += NlFrame(text);
-    EXPECT_TRUE(ReadAtPeer(pair.peer, expected.size()) == expected) << written << " messages";
+    EXPECT_TRUE(pair.ReadAtPeer(expected.size()) == expected) << written << " messages";
     NLmessage after[] = {{"ok", 2}};
     EXPECT_EQ(nlWriteMessages(socket, after, 1), 1);
-    EXPECT_EQ(ReadAtPeer(pair.peer, 6), NlFrame("ok"));
+    EXPECT_EQ(pair.ReadAtPeer(6), NlFrame("ok"));
     nlClose(socket);
 }
 
@@ -98,7 +83,7 @@ TEST_F(Batches, WriteRefusesAMessageAbovePacketSizeWithoutWritingAny) {
     EXPECT_EQ(nlGetError(), NL_PACKET_SIZE);
     NLmessage after[] = {{"ok", 2}};
     ASSERT_EQ(nlWriteMessages(socket, after, 1), 1);
-    EXPECT_EQ(ReadAtPeer(pair.peer, 6), NlFrame("ok"));
+    EXPECT_EQ(pair.ReadAtPeer(6), NlFrame("ok"));
     EXPECT_EQ(nlWriteMessages(12345, after, 1), -1);
     EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
 }
@@ -122,7 +107,7 @@ TEST_F(Batches, FramedWriteTakesOnlyWholeFrames) {
         EXPECT_EQ(nlGetError(), NL_PACKET_SIZE);
     }
     EXPECT_EQ(nlWriteFramedMessages(socket, good.data(), static_cast<int32_t>(good.size())), 3);
-    EXPECT_TRUE(ReadAtPeer(pair.peer, good.size()) == good);
+    EXPECT_TRUE(pair.ReadAtPeer(good.size()) == good);
     nlClose(socket);
 
     LoopbackPair other;

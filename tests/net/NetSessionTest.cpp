@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -30,20 +29,6 @@ std::string RemoveFrame(int32_t id) {
     frame += std::string(reinterpret_cast<const char*>(&id), 4);  // sender (little-endian)
     frame += std::string(3, '\0');                                // the bytes after the payload
     return frame;
-}
-
-// Reads whatever arrives at the peer within a short time.
-std::string ReadSome(int fd, size_t atLeast) {
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.size() < atLeast) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) break;
-        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return bytes;
 }
 
 TEST(NetSession, CreatedIdleAndStopsAtOnce) {
@@ -119,7 +104,7 @@ TEST(NetSession, PassesRegisterLocalPlayersAndTakeTheirIds) {
     ASSERT_EQ(SessionPass(session, state), PassResult::kGoOn);
     EXPECT_EQ(player.registration, Registration::kSent);
     EXPECT_EQ(session.localPlayers.size(), 1u);  // the given-up one is gone
-    std::string frame = ReadSome(connection.peer, 4 + 172);
+    std::string frame = connection.ReadAtPeer(4 + 172);
     ASSERT_EQ(frame.size(), 4u + 172u);
     EXPECT_EQ(frame.substr(0, 4), std::string("NL\0\xAC", 4));
     EXPECT_EQ(frame[8], 1);

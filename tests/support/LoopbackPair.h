@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,21 @@ struct LoopbackPair {
     }
     LoopbackPair(const LoopbackPair&) = delete;
     LoopbackPair& operator=(const LoopbackPair&) = delete;
+
+    // What the peer receives until size bytes came, the other end closed,
+    // or nothing came for 5 s.
+    std::string ReadAtPeer(size_t size) {
+        std::string bytes;
+        char buffer[65536];
+        while (bytes.size() < size) {
+            pollfd p{peer, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0) break;
+            ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        return bytes;
+    }
 
     // Everything the peer receives until the other end closes.
     std::string ReadAllAtPeer() {

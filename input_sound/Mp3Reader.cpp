@@ -113,17 +113,22 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     return true;
 }
 
+SDL_RWops* OpenCheckedMp3(FILE* file, std::string& reason) {
+    Mp3Frames frames;
+    if (!ReadMp3(file, frames, reason)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_RWops* stream = OpenSoundStream(file, std::string(), frames.offset, frames.length);
+    if (!stream) reason = "Bad MP3 file (2 GB or more)";
+    return stream;
+}
+
 SDL_RWops* OpenCheckedMp3(const char* path, std::string& reason) {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
         reason = std::string("Couldn't open '") + path + "'";
         return nullptr;
     }
-    Mp3Frames frames;
-    const bool good = ReadMp3(file, frames, reason);
-    std::fclose(file);
-    if (!good) return nullptr;
-    SDL_RWops* stream = OpenSoundStream(path, std::string(), frames.offset, frames.length);
-    if (!stream) reason = "Bad MP3 file (2 GB or more)";
-    return stream;
+    return OpenCheckedMp3(file, reason);
 }

@@ -37,7 +37,11 @@ bool IsMp3Header(const unsigned char* head, size_t size);
 // (<what>)") otherwise.
 bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason);
 
-// Reads the MP3 file at path and opens a stream of its frames, the caller's
-// to close. Null with reason set when the file cannot be opened or is
-// refused.
+// Reads the MP3 file open in file and opens a stream of its frames on that
+// same file, the caller's to close. Null with reason set, and the file
+// closed, when it is refused.
+SDL_RWops* OpenCheckedMp3(FILE* file, std::string& reason);
+
+// The same for the file at path; null with reason set also when it cannot be
+// opened.
 SDL_RWops* OpenCheckedMp3(const char* path, std::string& reason);

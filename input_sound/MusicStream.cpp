@@ -6,17 +6,18 @@
 #include "input_sound/WaveReader.h"
 
 MusicStream OpenMusicStream(const char* path, std::string& reason) {
-    unsigned char head[12];
-    size_t got = 0;
-    if (FILE* file = std::fopen(path, "rb")) {
-        got = std::fread(head, 1, sizeof head, file);
-        std::fclose(file);
-    } else {
+    // One open file is sniffed, checked and streamed, so the mixer reads
+    // the very bytes the reader checked.
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
         reason = std::string("Couldn't open '") + path + "'";
         return {};
     }
-    if (IsWaveHeader(head, got)) return {OpenCanonicalWave(path, reason), MUS_WAV};
-    if (IsMp3Header(head, got)) return {OpenCheckedMp3(path, reason), MUS_MP3};
+    unsigned char head[12];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    if (IsWaveHeader(head, got)) return {OpenCanonicalWave(file, reason), MUS_WAV};
+    if (IsMp3Header(head, got)) return {OpenCheckedMp3(file, reason), MUS_MP3};
+    std::fclose(file);
     reason = "Unrecognized music format (only WAV and MP3 files are played)";
     return {};
 }

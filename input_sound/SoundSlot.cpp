@@ -33,12 +33,11 @@ int SoundSlot::Load(SoundDevice*, const char* path, int) {
     sample = nullptr;
     FILE* file = std::fopen(path, "rb");
     if (!file) return 1;
-    std::fclose(file);
     // The mixer sees only the canonical form of a WAVE file the reader
     // checked, never the file itself.
     std::string reason;
     WaveSound sound;
-    SDL_RWops* stream = OpenCanonicalWave(path, reason, &sound);
+    SDL_RWops* stream = OpenCanonicalWave(file, reason, &sound);
     if (stream && EffectDeviceBytes(sound) > kMaxEffectDeviceBytes) {
         SDL_RWclose(stream);
         stream = nullptr;

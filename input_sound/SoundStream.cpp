@@ -71,10 +71,11 @@ int SDLCALL Close(SDL_RWops* context) {
 
 }  // namespace
 
-SDL_RWops* OpenSoundStream(const char* path, std::string prefix, uint64_t offset, uint64_t length) {
-    if (length >= kMaxSoundStreamBytes || prefix.size() >= kMaxSoundStreamBytes - length) return nullptr;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+SDL_RWops* OpenSoundStream(FILE* file, std::string prefix, uint64_t offset, uint64_t length) {
+    if (length >= kMaxSoundStreamBytes || prefix.size() >= kMaxSoundStreamBytes - length) {
+        std::fclose(file);
+        return nullptr;
+    }
     auto* state = new SoundStreamState;
     state->prefix = std::move(prefix);
     state->file = file;

@@ -8,12 +8,14 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-// Opens path and returns a stream of prefix followed by the length bytes of
-// the file from offset on. Null when the file cannot be opened, or when
-// prefix and range together reach kMaxSoundStreamBytes (SDL's stream offsets
-// are ints). The stream reads only, seeks within its own bytes (SET, CUR,
-// END), and is the caller's: SDL_RWclose closes the file and frees it. A
-// file that shrinks under it reads short, as a file stream would.
-SDL_RWops* OpenSoundStream(const char* path, std::string prefix, uint64_t offset, uint64_t length);
+// Takes the open file (the one the reader checked) and returns a stream of
+// prefix followed by the length bytes of the file from offset on. Null, with
+// the file closed, when prefix and range together reach kMaxSoundStreamBytes
+// (SDL's stream offsets are ints). The stream reads only, seeks within its
+// own bytes (SET, CUR, END), and is the caller's: SDL_RWclose closes the file
+// and frees it. A file that shrinks under it reads short, as a file stream
+// would.
+SDL_RWops* OpenSoundStream(FILE* file, std::string prefix, uint64_t offset, uint64_t length);

@@ -122,18 +122,23 @@ std::string CanonicalWaveHeader(const WaveSound& sound) {
     return out;
 }
 
+SDL_RWops* OpenCanonicalWave(FILE* file, std::string& reason, WaveSound* format) {
+    WaveSound sound;
+    if (!ReadWave(file, sound, reason)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    SDL_RWops* stream = OpenSoundStream(file, CanonicalWaveHeader(sound), sound.dataOffset, sound.dataBytes);
+    if (!stream) reason = "Bad WAV file (2 GB or more)";
+    if (stream && format) *format = sound;
+    return stream;
+}
+
 SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason, WaveSound* format) {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
         reason = std::string("Couldn't open '") + path + "'";
         return nullptr;
     }
-    WaveSound sound;
-    const bool good = ReadWave(file, sound, reason);
-    std::fclose(file);
-    if (!good) return nullptr;
-    SDL_RWops* stream = OpenSoundStream(path, CanonicalWaveHeader(sound), sound.dataOffset, sound.dataBytes);
-    if (!stream) reason = std::string("Couldn't open '") + path + "'";
-    if (stream && format) *format = sound;
-    return stream;
+    return OpenCanonicalWave(file, reason, format);
 }

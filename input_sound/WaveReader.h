@@ -42,8 +42,12 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason);
 // samples follow.
 std::string CanonicalWaveHeader(const WaveSound& sound);
 
-// Reads the WAVE file at path and opens its canonical form as a stream
-// (input_sound/SoundStream.h), the caller's to close; sound, when given,
-// receives the file's format. Null with reason set when the file cannot be
-// opened, is no WAVE file, or is refused.
+// Reads the WAVE file open in file and opens its canonical form as a stream
+// (input_sound/SoundStream.h) on that same file, the caller's to close;
+// sound, when given, receives the file's format. Null with reason set, and
+// the file closed, when it is no WAVE file or is refused.
+SDL_RWops* OpenCanonicalWave(FILE* file, std::string& reason, WaveSound* sound = nullptr);
+
+// The same for the file at path; null with reason set also when it cannot be
+// opened.
 SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason, WaveSound* sound = nullptr);

@@ -40,7 +40,7 @@ void Handle(NetSession& session, std::string_view frame, int32_t connection) {
     std::memcpy(&packet, frame.data(), n);
     if (!TakeMessage(packet, static_cast<int32_t>(n))) return;
     if (connection != kFromClientSocket && !SenderMayUse(session, packet, connection)) return;
-    std::vector<IncomingMessage> incoming{IncomingMessage{packet, connection}};
+    std::vector<IncomingMessage> incoming{IncomingMessage{&packet, connection}};
     SessionOutbox out;
     {
         SessionLock guard(session.lock);

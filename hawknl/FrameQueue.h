@@ -1,8 +1,9 @@
 // The whole messages a packet socket has received and not handed out yet,
 // in order. They lie in one buffer that the socket reads into: a message
 // that arrived whole stays where the read put it, and taking one in costs
-// no allocation of its own. An emptied queue keeps a little room for the
-// next read.
+// no allocation of its own. The buffer is a receive block (ReceiveBlocks.h)
+// unless a queue needs more: an emptied queue gives it back for the next
+// read of any socket.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "hawknl/ReceiveBlocks.h"
 
 namespace hawknl {
 
@@ -57,16 +60,14 @@ public:
         next_ = 0;
         spans_.clear();
         used_ = 0;
-        if (capacity_ > kKeptBytes) {
-            buffer_.reset();
-            capacity_ = 0;
-        }
+        Release();
     }
+    ~FrameQueue() { Release(); }
+    FrameQueue() = default;
+    FrameQueue(const FrameQueue&) = delete;
+    FrameQueue& operator=(const FrameQueue&) = delete;
 
 private:
-    // Room an emptied queue keeps.
-    static constexpr size_t kKeptBytes = 16 * 1024;
-
     struct Span {
         size_t start;
         size_t size;
@@ -76,10 +77,24 @@ private:
     void Grow(size_t size) {
         if (capacity_ - used_ >= size) return;
         size_t capacity = std::max(used_ + size, capacity_ * 2);
-        std::unique_ptr<char[]> bigger(new char[capacity]);
+        std::unique_ptr<char[]> bigger;
+        if (capacity <= kReceiveBlockBytes) {
+            bigger = TakeReceiveBlock();
+            capacity = kReceiveBlockBytes;
+        } else {
+            bigger.reset(new char[capacity]);
+        }
         if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+        Release();
         buffer_ = std::move(bigger);
         capacity_ = capacity;
+    }
+
+    // Lets the buffer go: a receive block back to the thread's.
+    void Release() {
+        if (capacity_ == kReceiveBlockBytes) GiveBackReceiveBlock(std::move(buffer_));
+        buffer_.reset();
+        capacity_ = 0;
     }
 
     // Drops the messages handed out already, and the bytes before the

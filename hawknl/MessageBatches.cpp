@@ -150,9 +150,10 @@ int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* 
             if (entry->frames.empty()) break;
         }
         std::string_view frame = entry->frames.front();
-        sink(context, frame.data(), static_cast<int32_t>(frame.size()));
+        bool more = sink(context, frame.data(), static_cast<int32_t>(frame.size()));
         entry->frames.pop_front();
         ++taken;
+        if (!more) break;
     }
     if (taken == 0 && entry->endError != 0) {
         hawknl::SetError(entry->endError);

@@ -31,14 +31,15 @@ int32_t nlWriteMessages(int32_t socket, const NLmessage* messages, int32_t count
 int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size);
 
 // Takes a received message: its bytes and their number, valid only during
-// the call. It must not call the library for the same socket.
-using NLmessageSink = void (*)(void* context, const void* data, int32_t size);
+// the call; false when it wants no more in this call. It must not call the
+// library for the same socket.
+using NLmessageSink = bool (*)(void* context, const void* data, int32_t size);
 
 // Reads up to count whole messages of a packet socket, in order, as count
-// calls of nlRead would, and hands each to sink; once it has handed some
-// over, it reads the system again only when its last read filled the
-// library's buffer (what came later waits for the next call). Returns how many it handed
-// over: 0 when no whole message is there yet (a blocking socket waits for
+// calls of nlRead would, and hands each to sink until the sink wants no
+// more; once it has handed some over, it reads the system again only when
+// its last read filled the library's buffer (what came later waits for the
+// next call). Returns how many it handed over: 0 when no whole message is there yet (a blocking socket waits for
 // one), or -1 with the error set as nlRead sets it when none was there and
 // the stream has ended, or for a socket that is not a packet socket
 // (NL_INVALID_ENUM).

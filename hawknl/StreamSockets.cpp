@@ -14,19 +14,12 @@
 #include <string_view>
 
 #include "hawknl/NetLibrary.h"
+#include "hawknl/ReceiveBlocks.h"
 #include "hawknl/SocketTable.h"
 
 using hawknl::SetError;
 
 namespace hawknl {
-
-namespace {
-
-// Bytes one read takes at most: a busy connection's messages come in with
-// few system calls.
-constexpr size_t kReceiveBytes = 64 * 1024;
-
-}  // namespace
 
 void FillFrames(SocketEntry& entry, bool wait) {
     // A read that brought no whole message keeps no room in the queue.
@@ -39,7 +32,7 @@ void FillFrames(SocketEntry& entry, bool wait) {
     for (;;) {
         // The read goes straight into the queue: the messages it brings
         // whole stay where they landed.
-        auto* bytes = reinterpret_cast<uint8_t*>(entry.frames.ReceiveSpace(kReceiveBytes + NL_MAX_PACKET_LENGTH));
+        auto* bytes = reinterpret_cast<uint8_t*>(entry.frames.ReceiveSpace(kReceiveBlockBytes));
         ssize_t n = recv(entry.fd, bytes, kReceiveBytes, wait ? 0 : MSG_DONTWAIT);
         entry.readFull = n == static_cast<ssize_t>(kReceiveBytes);
         if (n > 0) {

@@ -45,7 +45,7 @@ void Register(NetSession& session, const IncomingMessage& message, SessionOutbox
                       [&](const SessionPlayer& p) { return p.socket == message.connection; }));
     if (id < std::numeric_limits<int32_t>::max() && onConnection < kMaxPlayersPerConnection &&
         session.remotePlayers.size() < kMaxRemotePlayers) {
-        RegistrationRecord record = ReadRegistration(message.packet);
+        RegistrationRecord record = ReadRegistration(*message.packet);
         SessionPlayer& player = session.remotePlayers.emplace_back();
         player.socket = message.connection;
         player.id = id;
@@ -57,7 +57,7 @@ void Register(NetSession& session, const IncomingMessage& message, SessionOutbox
 }
 
 void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
-    const NetPacket& request = message.packet;
+    const NetPacket& request = *message.packet;
     NetPacket answer = MakePacket(request.type, request.sender, 0);
     switch (request.type) {
     case kPacketCountPlayers:
@@ -104,7 +104,7 @@ bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t co
 
 void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
     for (IncomingMessage& message : incoming) {
-        const NetPacket& packet = message.packet;
+        const NetPacket& packet = *message.packet;
         if (packet.type == kPacketText) {
             for (SessionPlayer& p : session.localPlayers) {
                 if (p.VisibleId() != packet.target) continue;
@@ -140,7 +140,7 @@ struct LastTarget {
 };
 
 void Dispatch(NetSession& session, const IncomingMessage& message, SessionOutbox& out, LastTarget& last) {
-    const NetPacket& packet = message.packet;
+    const NetPacket& packet = *message.packet;
     if (packet.type == kPacketText && packet.target != -1) {
         if (!last.known || last.id != packet.target) last = {true, packet.target, FindRemote(session, packet.target)};
         if (last.player != nullptr) out.Add(last.player->socket, packet);
@@ -160,7 +160,7 @@ void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& 
 }
 
 void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
-    const NetPacket& packet = message.packet;
+    const NetPacket& packet = *message.packet;
     if (packet.type == kPacketText) {
         if (packet.target == -1) {
             for (const SessionPlayer& p : session.remotePlayers) {

@@ -14,13 +14,10 @@
 
 // A taken message and where it came from.
 struct IncomingMessage {
-    // The reader's empty slot: the packet is not cleared, the reader fills
-    // what it received (the header, the payload and its closing zero; what
-    // lies beyond is never read).
-    IncomingMessage() {}
-    IncomingMessage(const NetPacket& packet, int32_t connection) : packet(packet), connection(connection) {}
-
-    NetPacket packet;
+    // The message as it was received (the header, the payload and its
+    // closing zero), with a whole packet's bytes readable from it: what lies
+    // beyond the closing zero means nothing.
+    const NetPacket* packet = nullptr;
     int32_t connection = kFromClientSocket;  // the host's accepted socket, or kFromClientSocket
     bool consumed = false;
 };

@@ -33,14 +33,15 @@ static_assert(kMaxConnections * kMaxPlayersPerConnection <= kMaxRemotePlayers);
 constexpr size_t kMaxQueuedMessages = 1024;
 // Answers kept for a request; later ones are dropped.
 constexpr size_t kMaxQueuedReplies = 64;
-// Messages the session thread reads in one pass from the client connection
-// and from each accepted connection; the rest waits for the next pass. Every
-// ready connection gets the same share of a pass, so a greedy peer cannot
-// crowd the others out; a share of 64 (up to about 64 KB of messages) lets a
-// pass carry what one read of a busy connection brings, in one write to
-// each recipient.
-constexpr int kMaxClientMessagesPerPass = 256;
-constexpr int kMaxConnectionMessagesPerPass = 64;
+// Bytes of messages the session thread reads in one pass from the client
+// connection and from each accepted connection (a message begun within
+// them is taken whole); the rest waits for the next pass. Every ready
+// connection gets the same share of a pass, so a greedy peer cannot crowd
+// the others out, and a pass holds at most about 13 MB of messages. A
+// share of 128 KB takes what a busy connection has sent in one go, so its
+// recipients get it in one write each rather than in pieces over passes.
+constexpr size_t kMaxClientBytesPerPass = 256 * 1024;
+constexpr size_t kMaxConnectionBytesPerPass = 128 * 1024;
 
 // How long a command waits for a player id or an answer (ms, real time).
 constexpr int kAnswerWaitMs = 2500;

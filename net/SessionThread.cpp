@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "hawknl/MessageBatches.h"
 #include "hawknl/NetLibrary.h"
@@ -49,26 +50,27 @@ bool SendRegistrations(NetSession& session, SessionOutbox& out) {
 // Where a batch read puts the messages it takes.
 struct ReadTarget {
     const NetSession* session;
-    std::vector<IncomingMessage>* incoming;
+    SessionThreadState* state;
     int32_t connection;
+    size_t budget;          // bytes the socket may still bring in this pass
+    bool spent = false;     // the budget ran out: more may be waiting
     // A message of the last sender allowed on this connection needs no new
     // look at the players (they do not change while a batch is read).
     int32_t allowedSender = 0;
     uint8_t allowedType = 0;
 };
 
-// Takes one received message (cut to a packet), when it passes the checks
-// and, from an accepted connection, its sender may use it. Only the bytes
-// received are copied: the checks keep every read within them.
-void TakeInto(void* context, const void* data, int32_t size) {
+// Takes one received message (cut to a packet) into the pass's bytes, when
+// it passes the checks and, from an accepted connection, its sender may use
+// it. The checks keep every read within the bytes received. false once the
+// socket's share of the pass is used up.
+bool TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
-    IncomingMessage& message = target.incoming->emplace_back();
-    message.connection = target.connection;
-    size_t n = std::min(static_cast<size_t>(size), sizeof message.packet);
-    std::memcpy(&message.packet, data, n);
-    bool taken = TakeMessage(message.packet, static_cast<int32_t>(n));
+    PassMessages& messages = target.state->messages;
+    size_t n = std::min(static_cast<size_t>(size), sizeof(NetPacket));
+    NetPacket& packet = messages.Append(data, n);
+    bool taken = TakeMessage(packet, static_cast<int32_t>(n));
     if (taken && target.connection != kFromClientSocket) {
-        const NetPacket& packet = message.packet;
         if (target.allowedType == 0 || packet.type != target.allowedType || packet.sender != target.allowedSender) {
             taken = SenderMayUse(*target.session, packet, target.connection);
             if (taken) {
@@ -77,26 +79,34 @@ void TakeInto(void* context, const void* data, int32_t size) {
             }
         }
     }
-    if (!taken) target.incoming->pop_back();
+    if (taken) {
+        messages.Keep(target.connection);
+    } else {
+        messages.Drop();
+    }
+    size_t used = static_cast<size_t>(size);
+    target.budget = used < target.budget ? target.budget - used : 0;
+    target.spent = target.budget == 0;
+    return !target.spent;
 }
 
-// Reads up to count messages of a socket into incoming; the error of a socket
-// that ended, else NL_NO_ERROR. full tells whether it read all count (more
-// may be waiting).
-int32_t ReadBatch(const NetSession& session, std::vector<IncomingMessage>& incoming, int32_t socket,
-                  int32_t connection, int count, bool& full) {
-    ReadTarget target{&session, &incoming, connection};
-    int32_t taken = nlReadMessages(socket, count, TakeInto, &target);
-    full = full || taken == count;
+// Reads a socket's messages, up to budget bytes, into the pass; the error of
+// a socket that ended, else NL_NO_ERROR. moreWaiting is set when the budget
+// ran out.
+int32_t ReadBatch(const NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
+                  size_t budget) {
+    ReadTarget target{&session, &state, connection, budget};
+    int32_t taken = nlReadMessages(socket, std::numeric_limits<int32_t>::max(), TakeInto, &target);
+    state.moreWaiting = state.moreWaiting || target.spent;
     return taken < 0 ? nlGetError() : NL_NO_ERROR;
 }
 
 bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_MESSAGE_END || error == NL_INVALID_SOCKET; }
 
-void DrainClientSocket(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming) {
+void DrainClientSocket(NetSession& session, SessionThreadState& state) {
     int32_t client = session.clientSocket;
     if (client == -1 || state.clientLost) return;
-    if (Ended(ReadBatch(session, incoming, client, kFromClientSocket, kMaxClientMessagesPerPass, state.moreWaiting))) {
+    if (Ended(ReadBatch(session, state, client, kFromClientSocket, kMaxClientBytesPerPass))) {
         // The host is gone: the commands find out by their time-outs, a
         // program at once through HostLost.
         state.clientLost = true;
@@ -151,10 +161,9 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     return true;
 }
 
-void ReadConnection(NetSession& session, SessionThreadState& state, std::vector<IncomingMessage>& incoming,
-                    int32_t connection) {
+void ReadConnection(NetSession& session, SessionThreadState& state, int32_t connection) {
     if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end()) return;
-    if (Ended(ReadBatch(session, incoming, connection, connection, kMaxConnectionMessagesPerPass, state.moreWaiting)))
+    if (Ended(ReadBatch(session, state, connection, connection, kMaxConnectionBytesPerPass)))
         DropConnection(session, state, connection);
 }
 
@@ -174,8 +183,6 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     }
     state.busy = SendRegistrations(session, out);
 
-    std::vector<IncomingMessage>& incoming = state.incoming;
-    incoming.clear();
     state.moreWaiting = false;
     // One look at every socket (the wait's, when one came just before): only
     // those with something to read are read.
@@ -185,7 +192,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     int32_t count = state.readyCount;
     int32_t* readyEnd = ready + count;
     int32_t client = session.clientSocket;
-    if (client != -1 && std::find(ready, readyEnd, client) != readyEnd) DrainClientSocket(session, state, incoming);
+    if (client != -1 && std::find(ready, readyEnd, client) != readyEnd) DrainClientSocket(session, state);
     int32_t listener = session.listenSocket;
     if (listener != -1) {
         CloseUnregistered(session, state);
@@ -200,17 +207,18 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
             }
         }
         for (int32_t* it = ready; it != readyEnd; ++it) {
-            if (*it != client && *it != listener) ReadConnection(session, state, incoming, *it);
+            if (*it != client && *it != listener) ReadConnection(session, state, *it);
         }
     }
 
-    state.busy = state.busy || state.moreWaiting || !incoming.empty();
+    state.busy = state.busy || state.moreWaiting || !state.messages.Empty();
+    std::vector<IncomingMessage>& incoming = state.messages.Settle();
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
     DispatchAllAtHost(session, incoming, out);
-    incoming.clear();
+    state.messages.Clear();
     if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
         out.WriteAll(session.clientSocket);
         state.passesHeld = 0;

@@ -10,6 +10,7 @@
 
 #include "net/IdleConnections.h"
 #include "net/NetSession.h"
+#include "net/PassMessages.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
 #include "net/SessionOutbox.h"
@@ -23,7 +24,7 @@ struct SessionThreadState {
     // came; those still without one after unregisteredLimitMs are closed.
     std::map<int32_t, ConnectionClock::time_point> unregistered;
     int unregisteredLimitMs = kUnregisteredConnectionMs;
-    std::vector<IncomingMessage> incoming;  // the messages of the current pass
+    PassMessages messages;              // what the current pass read
     SessionOutbox outbox;               // what the current pass writes
     bool clientLost = false;            // the client socket ended: no longer waited on
     bool busy = false;                  // the last pass had something to do
@@ -43,10 +44,10 @@ enum class PassResult { kGoOn, kEnd };
 
 // One pass: stop check; registrations of new local players sent and given-up
 // ones freed; messages read from the client socket (up to
-// kMaxClientMessagesPerPass) and, on the host, connections without a player
+// kMaxClientBytesPerPass) and, on the host, connections without a player
 // past their time closed, one connection accepted (in place of the oldest
 // without players when the table is full) and messages read from each
-// connection that has them (up to kMaxConnectionMessagesPerPass); local
+// connection that has them (up to kMaxConnectionBytesPerPass); local
 // delivery, ids and answers; the host's dispatch; the resulting messages
 // written, one batch per connection (while messages are left to read, a
 // pass's output may wait for the next passes', up to 4 passes and 64 KB). kEnd

@@ -18,10 +18,13 @@
 // quick queries (where small writes held back for acknowledgements would
 // show as stalls of tens of milliseconds). Last, the host's idle CPU.
 //
-//   session_load [-s CPUS] [-c CPUS] [-r RUNS] [CLIENTS...]      default: 8 50
+//   session_load [-s CPUS] [-c CPUS] [-r RUNS] [-m MODE] [-b BYTES] [CLIENTS...]
 //     -s CPUS   cores of the servers (e.g. 0,1), -c CPUS   cores of the clients
 //     -r RUNS   runs of each row on each server, in turn (default 3); the
 //               run with the middle rate is shown
+//     -m MODE   only the rows of one mode: one or everybody
+//     -b BYTES  only the rows of one message size: 16 or 1024
+//     CLIENTS   clients of each row (default: 8 50)
 //
 // Runs in a network of its own when it may (root), else on ports 26000 and
 // 26001 of this machine's loopback. Ends with status 1, saying why, when a
@@ -467,6 +470,8 @@ Figures RunRow(std::vector<Child>& clients, pid_t server, bool broadcast, int si
 }
 
 int g_repeats = 3;
+const char* g_onlyMode = nullptr;  // "one" or "everybody"
+int g_onlyBytes = 0;
 
 // The run with the middle rate; a failed run, if any.
 Figures Middle(std::vector<Figures> runs) {
@@ -500,6 +505,8 @@ void MeasureLoad(int n, Child& host, Child& relay) {
                 "host msg/s", "p50 us", "p99 us", "cpu us", "relay", "p50 us", "p99 us", "cpu us", "ratio");
     for (bool broadcast : {false, true}) {
         for (int size : {16, 1024}) {
+            if (g_onlyMode != nullptr && broadcast != (std::strcmp(g_onlyMode, "everybody") == 0)) continue;
+            if (g_onlyBytes != 0 && size != g_onlyBytes) continue;
             // Turn about, so both see the same moods of the machine; the run
             // with the middle rate of each counts.
             std::vector<Figures> hostRuns, relayRuns;
@@ -573,6 +580,10 @@ int main(int argc, char** argv) {
             (arg == "-s" ? g_serverCpus : g_clientCpus) = CpuList(argv[++i]);
         } else if (arg == "-r" && i + 1 < argc) {
             g_repeats = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "-m" && i + 1 < argc) {
+            g_onlyMode = argv[++i];
+        } else if (arg == "-b" && i + 1 < argc) {
+            g_onlyBytes = std::atoi(argv[++i]);
         } else {
             sizes.push_back(std::atoi(argv[i]));
         }

@@ -117,18 +117,23 @@ TEST_F(Batches, FramedWriteTakesOnlyWholeFrames) {
     nlClose(plain);
 }
 
-TEST_F(Batches, ReadTakesUpToCountThenTellsTheEnd) {
+TEST_F(Batches, ReadTakesUpToCountOrUntilTheSinkWantsNoMoreThenTellsTheEnd) {
     LoopbackPair pair;
     ASSERT_GE(pair.peer, 0);
     int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
     std::string sent;
-    for (const char* text : {"one", "two", "three", "four", "five"}) sent += NlFrame(text);
+    for (const char* text : {"one", "two", "three", "four", "five", "six"}) sent += NlFrame(text);
     ASSERT_EQ(send(pair.peer, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
     shutdown(pair.peer, SHUT_WR);
 
-    std::vector<std::string> taken;
+    struct Taken {
+        std::vector<std::string> texts;
+        std::string last;  // the sink wants no more after this one
+    } taken;
     auto sink = [](void* context, const void* data, int32_t size) {
-        static_cast<std::vector<std::string>*>(context)->emplace_back(static_cast<const char*>(data), size);
+        auto& t = *static_cast<Taken*>(context);
+        t.texts.emplace_back(static_cast<const char*>(data), size);
+        return t.texts.back() != t.last;
     };
     int32_t group = nlGroupCreate();
     nlGroupAddSocket(group, socket);
@@ -138,13 +143,16 @@ TEST_F(Batches, ReadTakesUpToCountThenTellsTheEnd) {
         nlPollGroup(group, NL_READ_STATUS, &ready, 1, 5000);
         return nlReadMessages(socket, count, sink, &taken);
     };
-    while (taken.size() < 3) ASSERT_GE(readSome(3 - static_cast<int32_t>(taken.size())), 0);
-    EXPECT_EQ(taken, (std::vector<std::string>{"one", "two", "three"}));
-    while (taken.size() < 5) ASSERT_GE(readSome(10), 0);
-    EXPECT_EQ(taken.back(), "five");
+    while (taken.texts.size() < 3) ASSERT_GE(readSome(3 - static_cast<int32_t>(taken.texts.size())), 0);
+    EXPECT_EQ(taken.texts, (std::vector<std::string>{"one", "two", "three"}));
+    taken.last = "four";
+    while (taken.texts.size() < 4) ASSERT_GE(readSome(10), 0);
+    EXPECT_EQ(taken.texts.size(), 4u);  // "five" waits for the next call
+    while (taken.texts.size() < 6) ASSERT_GE(readSome(10), 0);
+    EXPECT_EQ(taken.texts.back(), "six");
     EXPECT_EQ(readSome(10), -1);
     EXPECT_EQ(nlGetError(), NL_MESSAGE_END);
-    EXPECT_EQ(taken.size(), 5u);
+    EXPECT_EQ(taken.texts.size(), 6u);
     nlGroupDestroy(group);
 }
 

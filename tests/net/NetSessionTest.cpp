@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/Services.h"
 #include "hawknl/NetLibrary.h"
@@ -120,6 +123,65 @@ TEST(NetSession, PassesRegisterLocalPlayersAndTakeTheirIds) {
         SessionPass(session, state);
     }
     EXPECT_EQ(player.id, 101);
+    session.stopRequest = 1;
+    EXPECT_EQ(SessionPass(session, state), PassResult::kEnd);
+    EndSessionThread(session, state);
+    nlShutdown();
+}
+
+// A pass reads a connection's messages up to its share and leaves the rest,
+// in order and whole, for the next passes.
+TEST(NetSession, APassTakesItsShareOfAConnectionAndTheNextOnesTheRest) {
+    LoopbackPair connection(1 << 20);  // so that the whole stream can wait at once (the system may allow less)
+    ASSERT_GE(connection.peer, 0);
+    NetSession session;
+    ASSERT_TRUE(nlInit());
+    int fd = connection.local;
+    session.clientSocket = hawknl::AdoptDescriptor(connection.local, NL_RELIABLE_PACKETS);
+    SessionThreadState state;
+    BeginSessionThread(session, state);
+    session.stopRequest = 0;
+    SessionPlayer& player = session.localPlayers.emplace_back();
+    player.id = 101;
+    player.registration = Registration::kNumbered;
+
+    constexpr int kMessages = 260;  // a pass and a few messages
+    std::string stream;
+    for (int i = 0; i < kMessages; ++i) {
+        NetPacket packet = MakePacket(kPacketText, 101, 102);
+        std::string text = std::to_string(i) + std::string(kPacketMaxPayload - 8, '.');
+        SetPayloadText(packet, text.data(), text.size());
+        uint32_t size = kPacketOverhead + packet.length;
+        stream += std::string("NL", 2) + static_cast<char>(size >> 8) + static_cast<char>(size & 0xFF);
+        stream.append(reinterpret_cast<const char*>(&packet), size);
+    }
+    std::thread writer([&] { send(connection.peer, stream.data(), stream.size(), 0); });
+    // When the system takes the whole stream at once, the first pass must
+    // leave some of it.
+    int queued = 0;
+    for (int i = 0; i < 1000 && queued < static_cast<int>(stream.size()); ++i) {
+        pollfd readable{fd, POLLIN, 0};
+        poll(&readable, 1, 10);
+        ioctl(fd, FIONREAD, &queued);
+    }
+    bool allQueued = queued == static_cast<int>(stream.size());
+    const size_t share = kMaxClientBytesPerPass / (kPacketOverhead + kPacketMaxPayload - 8) + 1;
+    size_t before = 0;
+    for (int pass = 0; pass < 10000 && player.messages.size() < kMessages; ++pass) {
+        WaitForTraffic(state, 10);
+        SessionPass(session, state);
+        EXPECT_LE(player.messages.size() - before, share);
+        if (pass == 0 && allQueued) {
+            EXPECT_LT(player.messages.size(), static_cast<size_t>(kMessages));
+        }
+        before = player.messages.size();
+    }
+    writer.join();
+    ASSERT_EQ(player.messages.size(), static_cast<size_t>(kMessages));
+    for (int i = 0; i < kMessages; ++i) {
+        EXPECT_EQ(std::atoi(PayloadText(player.messages[i])), i);
+        EXPECT_EQ(player.messages[i].length, kPacketMaxPayload - 8 + std::to_string(i).size());
+    }
     session.stopRequest = 1;
     EXPECT_EQ(SessionPass(session, state), PassResult::kEnd);
     EndSessionThread(session, state);

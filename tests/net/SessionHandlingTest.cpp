@@ -23,7 +23,7 @@ protected:
     }
     std::vector<OutgoingMessage> Dispatch(const NetPacket& packet, int32_t connection) {
         SessionOutbox out;
-        DispatchAtHost(session, IncomingMessage{packet, connection}, out);
+        DispatchAtHost(session, IncomingMessage{&packet, connection}, out);
         return out.Messages();
     }
     std::vector<OutgoingMessage> Ask(uint8_t type, int32_t sender, int32_t argument) {
@@ -61,9 +61,10 @@ TEST_F(HostHandling, PassDispatchSeesPlayersChangeBetweenMessages) {
     session.nextId = 103;
     NetPacket toAnn = MakePacket(kPacketText, 102, 101);
     NetPacket toNext = MakePacket(kPacketText, 103, 101);
+    NetPacket removal = MakePacket(kPacketRemovePlayer, 0, 102);
+    NetPacket registration = MakeRegistration(false, false, "Bo");
     std::vector<IncomingMessage> pass = {
-        {toAnn, 11}, {toNext, 11}, {MakePacket(kPacketRemovePlayer, 0, 102), 12},
-        {toAnn, 11}, {MakeRegistration(false, false, "Bo"), 13}, {toNext, 11}, {toAnn, 11},
+        {&toAnn, 11}, {&toNext, 11}, {&removal, 12}, {&toAnn, 11}, {&registration, 13}, {&toNext, 11}, {&toAnn, 11},
     };
     SessionOutbox out;
     DispatchAllAtHost(session, pass, out);
@@ -141,7 +142,7 @@ protected:
     // unless a connection is given; returns what was not consumed.
     size_t Handle(std::vector<NetPacket> packets, int32_t connection = kFromClientSocket) {
         std::vector<IncomingMessage> incoming;
-        for (const NetPacket& p : packets) incoming.push_back(IncomingMessage{p, connection});
+        for (const NetPacket& p : packets) incoming.push_back(IncomingMessage{&p, connection});
         HandleLocally(session, incoming, outbox);
         size_t left = 0;
         for (const IncomingMessage& m : incoming) left += m.consumed ? 0 : 1;

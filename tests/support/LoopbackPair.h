@@ -17,7 +17,9 @@ struct LoopbackPair {
     int local = -1;
     int peer = -1;
 
-    LoopbackPair() {
+    // receiveBuffer: the local end's receive buffer, set before it connects
+    // (0: the system's).
+    explicit LoopbackPair(int receiveBuffer = 0) {
         int listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -26,6 +28,7 @@ struct LoopbackPair {
         if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener, 1) == 0 &&
             getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
             local = socket(AF_INET, SOCK_STREAM, 0);
+            if (receiveBuffer > 0) setsockopt(local, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
             if (connect(local, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
                 peer = accept(listener, nullptr, nullptr);
             }

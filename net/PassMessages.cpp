@@ -1,0 +1,53 @@
+#include "net/PassMessages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kKeptBytes = 1024 * 1024;
+
+}  // namespace
+
+NetPacket& PassMessages::Append(const void* data, size_t n) {
+    n = std::min(n, sizeof(NetPacket));
+    // Room for this message and a whole packet after it: the next one's
+    // packet is readable wherever it starts.
+    if (capacity_ - used_ < n + sizeof(NetPacket)) {
+        size_t capacity = std::max(capacity_ * 2, used_ + n + sizeof(NetPacket));
+        std::unique_ptr<char[]> bigger(new char[capacity]);
+        if (used_ > 0) std::memcpy(bigger.get(), bytes_.get(), used_);
+        bytes_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+    last_ = used_;
+    // Copied by the C library, whose copy of a few dozen bytes is several
+    // times faster than the string move the compiler inlines for a size it
+    // knows to be at most a packet.
+    asm("" : "+r"(n));
+    std::memcpy(bytes_.get() + used_, data, n);
+    used_ += n;
+    return *reinterpret_cast<NetPacket*>(bytes_.get() + last_);
+}
+
+void PassMessages::Keep(int32_t connection) {
+    starts_.push_back(last_);
+    messages_.push_back({nullptr, connection});
+}
+
+std::vector<IncomingMessage>& PassMessages::Settle() {
+    for (size_t i = 0; i < messages_.size(); ++i)
+        messages_[i].packet = reinterpret_cast<const NetPacket*>(bytes_.get() + starts_[i]);
+    return messages_;
+}
+
+void PassMessages::Clear() {
+    if (capacity_ > kKeptBytes && used_ < capacity_ / 8) {
+        bytes_.reset();
+        capacity_ = 0;
+    }
+    used_ = 0;
+    last_ = 0;
+    starts_.clear();
+    messages_.clear();
+}

@@ -1,0 +1,41 @@
+// The messages one pass of the session thread reads: their bytes back to
+// back as they were received, and for each the IncomingMessage the
+// handling takes. A whole packet is readable from the start of every
+// message (what lies beyond its closing zero means nothing), and the room
+// is kept from pass to pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "net/NetPacket.h"
+#include "net/SessionHandling.h"
+
+class PassMessages {
+public:
+    // Copies n bytes of a received message (n at most a packet) after the
+    // others; the packet they start, for the checks, until the next call.
+    NetPacket& Append(const void* data, size_t n);
+    // Keeps the message appended last, from a connection.
+    void Keep(int32_t connection);
+    // Forgets the message appended last.
+    void Drop() { used_ = last_; }
+
+    bool Empty() const { return messages_.empty(); }
+    // The messages kept, each pointing at its bytes; they stay put until
+    // Clear.
+    std::vector<IncomingMessage>& Settle();
+    // Forgets every message. Room beyond a megabyte is given back after a
+    // pass that used less than an eighth of it.
+    void Clear();
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+    size_t last_ = 0;                   // where the message appended last starts
+    std::vector<size_t> starts_;        // where each kept message starts
+    std::vector<IncomingMessage> messages_;
+};

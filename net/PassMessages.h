@@ -20,8 +20,6 @@ public:
     NetPacket& Append(const void* data, size_t n);
     // Keeps the message appended last, from a connection.
     void Keep(int32_t connection);
-    // Forgets the message appended last.
-    void Drop() { used_ = last_; }
 
     bool Empty() const { return messages_.empty(); }
     // The messages kept, each pointing at its bytes; they stay put until

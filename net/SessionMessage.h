@@ -30,6 +30,8 @@ NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender);
 // length field is at most n - 20. A taken message gets a zero byte at
 // 17 + length, so its text payload is always terminated.
 bool TakeMessage(NetPacket& packet, int32_t n);
+// The check alone, on the n bytes received (read only within them).
+bool IsWholeMessage(const NetPacket& packet, int32_t n);
 
 // An integer payload (length 4); bytes the length does not cover read as
 // zeros.

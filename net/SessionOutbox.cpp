@@ -28,11 +28,15 @@ void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target)
     Batch& batch = BatchFor(socket);
     size_t carried = 17 + packet.length;
     size_t size = carried + 3;
-    batch.bytes.append({'N', 'L', static_cast<char>(size >> 8), static_cast<char>(size & 0xFF)});
     size_t at = batch.bytes.size();
-    batch.bytes.append(reinterpret_cast<const char*>(&packet), carried);
-    batch.bytes.append(3, '\0');
-    char* message = batch.bytes.data() + at;
+    batch.bytes.resize(at + 4 + size);  // one growth; the three bytes after the payload are its zeros
+    char* frame = batch.bytes.data() + at;
+    frame[0] = 'N';
+    frame[1] = 'L';
+    frame[2] = static_cast<char>(size >> 8);
+    frame[3] = static_cast<char>(size & 0xFF);
+    char* message = frame + 4;
+    std::memcpy(message, &packet, carried);
     std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
     std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
     bytes_ += size;

@@ -62,27 +62,27 @@ struct ReadTarget {
 
 // Takes one received message (cut to a packet) into the pass's bytes, when
 // it passes the checks and, from an accepted connection, its sender may use
-// it. The checks keep every read within the bytes received. false once the
-// socket's share of the pass is used up.
+// it. The checks read the received bytes where they are, and only within
+// them. false once the socket's share of the pass is used up.
 bool TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
-    PassMessages& messages = target.state->messages;
     size_t n = std::min(static_cast<size_t>(size), sizeof(NetPacket));
-    NetPacket& packet = messages.Append(data, n);
-    bool taken = TakeMessage(packet, static_cast<int32_t>(n));
+    const NetPacket& received = *static_cast<const NetPacket*>(data);
+    bool taken = IsWholeMessage(received, static_cast<int32_t>(n));
     if (taken && target.connection != kFromClientSocket) {
-        if (target.allowedType == 0 || packet.type != target.allowedType || packet.sender != target.allowedSender) {
-            taken = SenderMayUse(*target.session, packet, target.connection);
+        if (target.allowedType == 0 || received.type != target.allowedType || received.sender != target.allowedSender) {
+            taken = SenderMayUse(*target.session, received, target.connection);
             if (taken) {
-                target.allowedType = packet.type;
-                target.allowedSender = packet.sender;
+                target.allowedType = received.type;
+                target.allowedSender = received.sender;
             }
         }
     }
     if (taken) {
+        PassMessages& messages = target.state->messages;
+        NetPacket& packet = messages.Append(data, n);
+        packet.payload[packet.length] = 0;  // its text ends within what came
         messages.Keep(target.connection);
-    } else {
-        messages.Drop();
     }
     size_t used = static_cast<size_t>(size);
     target.budget = used < target.budget ? target.budget - used : 0;

@@ -22,23 +22,19 @@ std::string Received(uint32_t length, char fill) {
 TEST(PassMessages, EachKeepsItsBytesAndAWholePacketIsReadable) {
     PassMessages pass;
     std::vector<std::string> kept;
-    // Enough to grow the room several times; every fifth is dropped.
+    // Enough to grow the room several times.
     for (int i = 0; i < 3000; ++i) {
         std::string bytes = Received(static_cast<uint32_t>(i * 7 % (kPacketMaxPayload + 1)), static_cast<char>('a' + i % 26));
         NetPacket& packet = pass.Append(bytes.data(), bytes.size());
         EXPECT_EQ(std::memcmp(&packet, bytes.data(), bytes.size()), 0);
-        if (i % 5 == 4) {
-            pass.Drop();
-        } else {
-            pass.Keep(i);
-            kept.push_back(bytes);
-        }
+        pass.Keep(i);
+        kept.push_back(bytes);
     }
     std::vector<IncomingMessage>& messages = pass.Settle();
     ASSERT_EQ(messages.size(), kept.size());
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(messages[i].packet), kept[i].size()), kept[i]) << i;
-        EXPECT_EQ(messages[i].connection, static_cast<int32_t>(i + i / 4));
+        EXPECT_EQ(messages[i].connection, static_cast<int32_t>(i));
         NetPacket whole = *messages[i].packet;  // the sanitizer builds catch a read past the room
         EXPECT_EQ(whole.length, kept[i].size() - kPacketOverhead);
     }

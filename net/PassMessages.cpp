@@ -6,6 +6,7 @@
 namespace {
 
 constexpr size_t kKeptBytes = 1024 * 1024;
+constexpr int kLightPassesBeforeRelease = 64;
 
 }  // namespace
 
@@ -42,9 +43,11 @@ std::vector<IncomingMessage>& PassMessages::Settle() {
 }
 
 void PassMessages::Clear() {
-    if (capacity_ > kKeptBytes && used_ < capacity_ / 8) {
+    lightPasses_ = capacity_ > kKeptBytes && used_ < capacity_ / 8 ? lightPasses_ + 1 : 0;
+    if (lightPasses_ >= kLightPassesBeforeRelease) {
         bytes_.reset();
         capacity_ = 0;
+        lightPasses_ = 0;
     }
     used_ = 0;
     last_ = 0;

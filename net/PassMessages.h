@@ -25,8 +25,10 @@ public:
     // The messages kept, each pointing at its bytes; they stay put until
     // Clear.
     std::vector<IncomingMessage>& Settle();
-    // Forgets every message. Room beyond a megabyte is given back after a
-    // pass that used less than an eighth of it.
+    // Forgets every message. Room beyond a megabyte is given back once 64
+    // passes in a row used less than an eighth of it: a busy session keeps
+    // its room (memory given back and taken again costs the system a fault
+    // for every page), a burst's room goes back after it.
     void Clear();
 
 private:
@@ -34,6 +36,7 @@ private:
     size_t capacity_ = 0;
     size_t used_ = 0;
     size_t last_ = 0;                   // where the message appended last starts
+    int lightPasses_ = 0;               // passes in a row that used little of the room
     std::vector<size_t> starts_;        // where each kept message starts
     std::vector<IncomingMessage> messages_;
 };

@@ -34,14 +34,26 @@ constexpr size_t kMaxQueuedMessages = 1024;
 // Answers kept for a request; later ones are dropped.
 constexpr size_t kMaxQueuedReplies = 64;
 // Bytes of messages the session thread reads in one pass from the client
-// connection and from each accepted connection (a message begun within
-// them is taken whole); the rest waits for the next pass. Every ready
-// connection gets the same share of a pass, so a greedy peer cannot crowd
-// the others out, and a pass holds at most about 13 MB of messages. A
-// share of 128 KB takes what a busy connection has sent in one go, so its
-// recipients get it in one write each rather than in pieces over passes.
+// connection, and from each ready accepted connection (a message begun
+// within them is taken whole); the rest waits for the next pass. Every
+// ready connection gets the same share of a pass, so a greedy peer cannot
+// crowd the others out: kMaxPassBytes split among them, from 64 KB to
+// 256 KB each, so a pass holds at most about 6.6 MB of messages (100
+// connections). A large share takes what a busy connection has sent in one
+// go, so its recipients get it in one write each rather than in pieces over
+// passes.
 constexpr size_t kMaxClientBytesPerPass = 256 * 1024;
-constexpr size_t kMaxConnectionBytesPerPass = 128 * 1024;
+constexpr size_t kMaxPassBytes = 4 * 1024 * 1024;
+constexpr size_t kLeastConnectionBytesPerPass = 64 * 1024;
+constexpr size_t kMostConnectionBytesPerPass = 256 * 1024;
+constexpr size_t ConnectionShareOfAPass(size_t readyConnections) {
+    size_t share = kMaxPassBytes / (readyConnections > 0 ? readyConnections : 1);
+    return share < kLeastConnectionBytesPerPass  ? kLeastConnectionBytesPerPass
+           : share > kMostConnectionBytesPerPass ? kMostConnectionBytesPerPass
+                                                 : share;
+}
+static_assert(ConnectionShareOfAPass(1) == kMostConnectionBytesPerPass);
+static_assert(ConnectionShareOfAPass(kMaxConnections) == kLeastConnectionBytesPerPass);
 
 // How long a command waits for a player id or an answer (ms, real time).
 constexpr int kAnswerWaitMs = 2500;

@@ -49,6 +49,7 @@ private:
     struct Batch {
         int32_t socket = kFromClientSocket;
         std::string bytes;            // the framed messages back to back
+        int lightWrites = 0;          // writes in a row that used little of its room
     };
     Batch& BatchFor(int32_t socket);
 

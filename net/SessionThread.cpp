@@ -161,9 +161,9 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
     return true;
 }
 
-void ReadConnection(NetSession& session, SessionThreadState& state, int32_t connection) {
+void ReadConnection(NetSession& session, SessionThreadState& state, int32_t connection, size_t share) {
     if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end()) return;
-    if (Ended(ReadBatch(session, state, connection, connection, kMaxConnectionBytesPerPass)))
+    if (Ended(ReadBatch(session, state, connection, connection, share)))
         DropConnection(session, state, connection);
 }
 
@@ -206,8 +206,11 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
                 return PassResult::kEnd;
             }
         }
+        size_t readyConnections = 0;
+        for (int32_t* it = ready; it != readyEnd; ++it) readyConnections += *it != client && *it != listener ? 1 : 0;
+        size_t share = ConnectionShareOfAPass(readyConnections);
         for (int32_t* it = ready; it != readyEnd; ++it) {
-            if (*it != client && *it != listener) ReadConnection(session, state, *it);
+            if (*it != client && *it != listener) ReadConnection(session, state, *it, share);
         }
     }
 

@@ -47,7 +47,7 @@ enum class PassResult { kGoOn, kEnd };
 // kMaxClientBytesPerPass) and, on the host, connections without a player
 // past their time closed, one connection accepted (in place of the oldest
 // without players when the table is full) and messages read from each
-// connection that has them (up to kMaxConnectionBytesPerPass); local
+// connection that has them (its ConnectionShareOfAPass); local
 // delivery, ids and answers; the host's dispatch; the resulting messages
 // written, one batch per connection (while messages are left to read, a
 // pass's output may wait for the next passes', up to 4 passes and 64 KB). kEnd

@@ -39,8 +39,8 @@ using NLmessageSink = bool (*)(void* context, const void* data, int32_t size);
 // calls of nlRead would, and hands each to sink until the sink wants no
 // more; once it has handed some over, it reads the system again only when
 // its last read filled the library's buffer (what came later waits for the
-// next call). Returns how many it handed over: 0 when no whole message is there yet (a blocking socket waits for
-// one), or -1 with the error set as nlRead sets it when none was there and
-// the stream has ended, or for a socket that is not a packet socket
-// (NL_INVALID_ENUM).
+// next call). Returns how many it handed over: 0 when no whole message is
+// there yet (a blocking socket waits for one), or -1 with the error set as
+// nlRead sets it when none was there and the stream has ended, or for a
+// socket that is not a packet socket (NL_INVALID_ENUM).
 int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* context);

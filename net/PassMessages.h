@@ -15,8 +15,8 @@
 
 class PassMessages {
 public:
-    // Copies n bytes of a received message (n at most a packet) after the
-    // others; the packet they start, for the checks, until the next call.
+    // Copies n bytes of a received message (cut to a packet) after the
+    // others; the packet they start, valid until the next call.
     NetPacket& Append(const void* data, size_t n);
     // Keeps the message appended last, from a connection.
     void Keep(int32_t connection);

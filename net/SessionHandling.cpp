@@ -152,10 +152,13 @@ void Dispatch(NetSession& session, const IncomingMessage& message, SessionOutbox
 
 }  // namespace
 
-void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
+void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out,
+                       size_t writeAt) {
     LastTarget last;
     for (const IncomingMessage& message : incoming) {
-        if (!message.consumed && message.connection != kFromClientSocket) Dispatch(session, message, out, last);
+        if (message.consumed || message.connection == kFromClientSocket) continue;
+        Dispatch(session, message, out, last);
+        if (out.Bytes() >= writeAt) out.WriteAll(session.clientSocket);
     }
 }
 

@@ -5,6 +5,7 @@
 // without the session lock (and tests look into without sockets).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,11 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
 void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out);
 // The same for each message of a pass from an accepted connection that was
 // not consumed locally, in order; a run of text messages to one player looks
-// that player up once.
-void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out);
+// that player up once. Once the outbox holds writeAt bytes it is written
+// (what is for the client connection on session.clientSocket) before the
+// next message, so a pass of broadcasts to many players needs no more.
+void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out,
+                       size_t writeAt = SIZE_MAX);
 
 // Host: forgets every remote player registered on a connection.
 void ForgetConnection(NetSession& session, int32_t connection);

@@ -54,6 +54,11 @@ constexpr size_t ConnectionShareOfAPass(size_t readyConnections) {
 }
 static_assert(ConnectionShareOfAPass(1) == kMostConnectionBytesPerPass);
 static_assert(ConnectionShareOfAPass(kMaxConnections) == kLeastConnectionBytesPerPass);
+// Bytes of messages the host's dispatch holds before it writes them, in the
+// middle of a pass if need be: a broadcast is copied for every player, so a
+// pass of broadcasts among many players would otherwise hold hundreds of
+// megabytes.
+constexpr size_t kMostPassOutputBytes = 8 * 1024 * 1024;
 
 // How long a command waits for a player id or an answer (ms, real time).
 constexpr int kAnswerWaitMs = 2500;

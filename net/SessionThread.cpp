@@ -220,7 +220,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
-    DispatchAllAtHost(session, incoming, out);
+    DispatchAllAtHost(session, incoming, out, kMostPassOutputBytes);
     state.messages.Clear();
     if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
         out.WriteAll(session.clientSocket);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "net/SessionHandling.h"
@@ -50,6 +51,24 @@ TEST_F(HostHandling, BroadcastReachesEveryVisiblePlayerButTheSenderWithItsOwnId)
     EXPECT_EQ(+out[1].packet.target, 104);
     text.target = 555;  // nobody
     EXPECT_TRUE(Dispatch(text, 11).empty());
+}
+
+// A pass of broadcasts among many players is written as the outbox fills,
+// so the pass never holds much more than the mark.
+TEST_F(HostHandling, PassDispatchWritesOnceTheOutboxHoldsItsMark) {
+    for (int32_t i = 0; i < 20; ++i) AddRemote(101 + i, 11 + i);
+    NetPacket text = MakePacket(kPacketText, -1, 101);
+    std::string payload(1000, 'b');
+    SetPayloadText(text, payload.data(), payload.size());
+    std::vector<IncomingMessage> pass(50, IncomingMessage{&text, 11});
+    const size_t fanOut = 19 * (4 + kPacketOverhead + payload.size());
+    SessionOutbox out;
+    DispatchAllAtHost(session, pass, out, 64 * 1024);  // the writes fail: no network library here
+    EXPECT_LT(out.Bytes(), 64 * 1024 + fanOut);
+    EXPECT_EQ(out.Messages().size() % 19, 0u);  // whole broadcasts are left
+    SessionOutbox unbounded;
+    DispatchAllAtHost(session, pass, unbounded);
+    EXPECT_EQ(unbounded.Messages().size(), 50u * 19u);
 }
 
 // A pass's messages in order: a player removed between two texts to it gets

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-constexpr size_t kKeptBytes = 1024 * 1024;
-constexpr int kLightPassesBeforeRelease = 64;
-
-}  // namespace
-
 NetPacket& PassMessages::Append(const void* data, size_t n) {
     n = std::min(n, sizeof(NetPacket));
     // Room for this message and a whole packet after it: the next one's
@@ -43,11 +36,9 @@ std::vector<IncomingMessage>& PassMessages::Settle() {
 }
 
 void PassMessages::Clear() {
-    lightPasses_ = capacity_ > kKeptBytes && used_ < capacity_ / 8 ? lightPasses_ + 1 : 0;
-    if (lightPasses_ >= kLightPassesBeforeRelease) {
+    if (room_.GiveBack(used_, capacity_)) {
         bytes_.reset();
         capacity_ = 0;
-        lightPasses_ = 0;
     }
     used_ = 0;
     last_ = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/KeptRoom.h"
 #include "net/NetPacket.h"
 #include "net/SessionHandling.h"
 
@@ -26,9 +27,7 @@ public:
     // Clear.
     std::vector<IncomingMessage>& Settle();
     // Forgets every message. Room beyond a megabyte is given back once 64
-    // passes in a row used less than an eighth of it: a busy session keeps
-    // its room (memory given back and taken again costs the system a fault
-    // for every page), a burst's room goes back after it.
+    // passes in a row used less than an eighth of it (KeptRoom).
     void Clear();
 
 private:
@@ -36,7 +35,7 @@ private:
     size_t capacity_ = 0;
     size_t used_ = 0;
     size_t last_ = 0;                   // where the message appended last starts
-    int lightPasses_ = 0;               // passes in a row that used little of the room
+    KeptRoom room_{1024 * 1024, 8};
     std::vector<size_t> starts_;        // where each kept message starts
     std::vector<IncomingMessage> messages_;
 };

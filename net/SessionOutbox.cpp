@@ -3,17 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
-
-// Room a batch keeps for the next pass; beyond it, a batch gives its memory
-// back once 64 writes in a row used less than a quarter of it. A busy
-// connection's batch keeps its room: memory given back and taken again each
-// pass costs the system a fault for every page.
-constexpr size_t kKeptBatchBytes = 256 * 1024;
-constexpr int kLightWritesBeforeRelease = 64;
-
-}  // namespace
-
 SessionOutbox::Batch& SessionOutbox::BatchFor(int32_t socket) {
     if (used_ > 0 && batches_[used_ - 1].socket == socket) return batches_[used_ - 1];
     auto [it, fresh] = index_.try_emplace(socket, used_);
@@ -65,10 +54,7 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
         if (socket != -1) nlWriteFramedMessages(socket, batch.bytes.data(), static_cast<int32_t>(batch.bytes.size()));
-        bool light = batch.bytes.capacity() > kKeptBatchBytes && batch.bytes.size() < batch.bytes.capacity() / 4;
-        batch.lightWrites = light ? batch.lightWrites + 1 : 0;
-        if (batch.lightWrites >= kLightWritesBeforeRelease) {
-            batch.lightWrites = 0;
+        if (batch.room.GiveBack(batch.bytes.size(), batch.bytes.capacity())) {
             std::string().swap(batch.bytes);
         } else {
             batch.bytes.clear();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hawknl/MessageBatches.h"
+#include "net/KeptRoom.h"
 #include "net/NetPacket.h"
 
 // The socket of a message for (or from) the process's own client connection.
@@ -49,7 +50,9 @@ private:
     struct Batch {
         int32_t socket = kFromClientSocket;
         std::string bytes;            // the framed messages back to back
-        int lightWrites = 0;          // writes in a row that used little of its room
+        // Room kept for the next pass: up to 256 KB, more until 64 writes
+        // in a row used less than a quarter of it.
+        KeptRoom room{256 * 1024, 4};
     };
     Batch& BatchFor(int32_t socket);
 

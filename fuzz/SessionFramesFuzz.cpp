@@ -10,6 +10,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "hawknl/FrameSplitter.h"
 #include "net/NetSession.h"
+#include "net/PassMessages.h"
 #include "net/SessionHandling.h"
 #include "net/SessionMessage.h"
 
@@ -33,20 +34,31 @@ void Prepare(NetSession& session) {
     }
 }
 
-void Handle(NetSession& session, std::string_view frame, int32_t connection) {
-    NetPacket packet;
-    std::memset(&packet, 0, sizeof packet);
-    size_t n = frame.size() < sizeof packet ? frame.size() : sizeof packet;
-    std::memcpy(&packet, frame.data(), n);
-    if (!TakeMessage(packet, static_cast<int32_t>(n))) return;
-    if (connection != kFromClientSocket && !SenderMayUse(session, packet, connection)) return;
-    std::vector<IncomingMessage> incoming{IncomingMessage{&packet, connection}};
+// Takes a message as the session thread does: checked where it landed (a
+// copy of exactly its bytes, so a read past them is caught), then kept in
+// the pass.
+void Take(NetSession& session, PassMessages& pass, std::string_view frame, int32_t connection) {
+    std::vector<char> received(frame.begin(), frame.end());
+    size_t n = frame.size() < sizeof(NetPacket) ? frame.size() : sizeof(NetPacket);
+    const auto* packet = reinterpret_cast<const NetPacket*>(received.data());
+    if (n < kPacketOverhead || !IsWholeMessage(*packet, static_cast<int32_t>(n))) return;
+    if (connection != kFromClientSocket && !SenderMayUse(session, *packet, connection)) return;
+    NetPacket& kept = pass.Append(received.data(), n);
+    kept.payload[kept.length] = 0;
+    pass.Keep(connection);
+}
+
+// Handles a pass as the session thread does; the outbox is written (to no
+// network) whenever it holds a few messages.
+void HandlePass(NetSession& session, PassMessages& pass) {
+    std::vector<IncomingMessage>& incoming = pass.Settle();
     SessionOutbox out;
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
-    if (!incoming[0].consumed && connection != kFromClientSocket) DispatchAtHost(session, incoming[0], out);
+    DispatchAllAtHost(session, incoming, out, 4096);
+    pass.Clear();
 }
 
 }  // namespace
@@ -59,15 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Prepare(session);
     hawknl::FrameState state;
     hawknl::FrameQueue frames;
+    PassMessages pass;
     const int32_t sources[] = {kFromClientSocket, 11, 12};
     size_t count = 0;
     for (size_t at = 1; at < size; at += piece) {
         size_t take = size - at < piece ? size - at : piece;
         if (!hawknl::SplitFrames(state, data + at, take, frames)) break;
+        // Each read's messages make a pass.
         while (!frames.empty()) {
-            Handle(session, frames.front(), sources[count++ % 3]);
+            Take(session, pass, frames.front(), sources[count++ % 3]);
             frames.pop_front();
         }
+        HandlePass(session, pass);
     }
     return 0;
 }

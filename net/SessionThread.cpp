@@ -67,14 +67,17 @@ struct ReadTarget {
 bool TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
     size_t n = std::min(static_cast<size_t>(size), sizeof(NetPacket));
-    const NetPacket& received = *static_cast<const NetPacket*>(data);
-    bool taken = IsWholeMessage(received, static_cast<int32_t>(n));
+    // An empty message may come without bytes: no packet is looked at
+    // before there are enough for its header.
+    const auto* received = static_cast<const NetPacket*>(data);
+    bool taken = n >= kPacketOverhead && IsWholeMessage(*received, static_cast<int32_t>(n));
     if (taken && target.connection != kFromClientSocket) {
-        if (target.allowedType == 0 || received.type != target.allowedType || received.sender != target.allowedSender) {
-            taken = SenderMayUse(*target.session, received, target.connection);
+        if (target.allowedType == 0 || received->type != target.allowedType ||
+            received->sender != target.allowedSender) {
+            taken = SenderMayUse(*target.session, *received, target.connection);
             if (taken) {
-                target.allowedType = received.type;
-                target.allowedSender = received.sender;
+                target.allowedType = received->type;
+                target.allowedSender = received->sender;
             }
         }
     }

@@ -144,6 +144,31 @@ struct RelayServer {
     void Pass() { relay.Pass(1); }
 };
 
+// One burst from every client, delivered: the messages the clients got.
+// Not inlined, so that callgrind counts the bursts.
+template <typename Server>
+[[gnu::noinline]] int64_t DeliverBurst(Server& server, std::vector<std::unique_ptr<Client>>& clients,
+                                       const std::vector<std::string>& bursts, int64_t expected,
+                                       std::chrono::nanoseconds& inServer) {
+    for (size_t i = 0; i < clients.size(); ++i) clients[i]->Send(bursts[i]);
+    for (bool done = false; !done;) {
+        auto start = std::chrono::steady_clock::now();
+        server.Pass();
+        inServer += std::chrono::steady_clock::now() - start;
+        done = true;
+        for (auto& client : clients) {
+            client->Drain();
+            done = done && client->texts >= expected;
+        }
+    }
+    int64_t delivered = 0;
+    for (auto& client : clients) {
+        delivered += client->texts;
+        client->texts -= expected;
+    }
+    return delivered;
+}
+
 template <typename Server>
 void RunLoad(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -175,23 +200,7 @@ void RunLoad(benchmark::State& state) {
     const int64_t expected = static_cast<int64_t>(burst) * senders;
     int64_t delivered = 0;
     std::chrono::nanoseconds inServer{0};
-    for (auto _ : state) {
-        for (int i = 0; i < n; ++i) clients[static_cast<size_t>(i)]->Send(bursts[static_cast<size_t>(i)]);
-        for (bool done = false; !done;) {
-            auto start = std::chrono::steady_clock::now();
-            server.Pass();
-            inServer += std::chrono::steady_clock::now() - start;
-            done = true;
-            for (auto& client : clients) {
-                client->Drain();
-                done = done && client->texts >= expected;
-            }
-        }
-        for (auto& client : clients) {
-            delivered += client->texts;
-            client->texts -= expected;
-        }
-    }
+    for (auto _ : state) delivered += DeliverBurst(server, clients, bursts, expected, inServer);
     state.counters["msg/s"] = benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kIsRate);
     state.counters["server_ns/msg"] =
         delivered > 0 ? static_cast<double>(inServer.count()) / static_cast<double>(delivered) : 0;

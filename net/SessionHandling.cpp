@@ -102,6 +102,13 @@ bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t co
     });
 }
 
+int32_t DirectRelayConnection(const NetSession& session, int32_t target, int32_t ownConnection) {
+    for (const SessionPlayer& p : session.remotePlayers) {
+        if (p.id == target) return p.socket != ownConnection ? p.socket : -1;
+    }
+    return -1;
+}
+
 void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
     for (IncomingMessage& message : incoming) {
         const NetPacket& packet = *message.packet;

@@ -28,6 +28,12 @@ struct IncomingMessage {
 // very connection; other types are left to the dispatch.
 bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t connection);
 
+// Host: the connection on which a text message for one remote player can
+// go out straight from the read, or -1 when it takes the pass's way (local
+// delivery first): for no such player, or one of the host's own client
+// connection (ownConnection).
+int32_t DirectRelayConnection(const NetSession& session, int32_t target, int32_t ownConnection);
+
 // Under the session lock: text messages go to the queues of local players
 // (a message for one player is consumed by it); from the client socket only,
 // ids (from 101 up) go to the first player waiting for one and answers to

@@ -1,5 +1,6 @@
 #include "net/SessionOutbox.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -13,14 +14,20 @@ SessionOutbox::Batch& SessionOutbox::BatchFor(int32_t socket) {
     return batch;
 }
 
+void SessionOutbox::Batch::Grow(size_t n) {
+    size_t larger = std::max(size + n, capacity * 2);
+    std::unique_ptr<char[]> moved(new char[larger]);
+    if (size > 0) std::memcpy(moved.get(), bytes.get(), size);
+    bytes = std::move(moved);
+    capacity = larger;
+}
+
 void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target) {
     if (packet.length > kPacketMaxPayload) return;
     Batch& batch = BatchFor(socket);
     size_t carried = 17 + packet.length;
     size_t size = carried + 3;
-    size_t at = batch.bytes.size();
-    batch.bytes.resize(at + 4 + size);  // one growth; the three bytes after the payload are its zeros
-    char* frame = batch.bytes.data() + at;
+    char* frame = batch.Extend(4 + size);
     frame[0] = 'N';
     frame[1] = 'L';
     frame[2] = static_cast<char>(size >> 8);
@@ -29,6 +36,7 @@ void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target)
     std::memcpy(message, &packet, carried);
     std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
     std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
+    std::memset(message + carried, 0, 3);
     bytes_ += size;
 }
 
@@ -36,8 +44,8 @@ std::vector<OutgoingMessage> SessionOutbox::Messages() const {
     std::vector<OutgoingMessage> messages;
     for (size_t b = 0; b < used_; ++b) {
         const Batch& batch = batches_[b];
-        const auto* bytes = reinterpret_cast<const uint8_t*>(batch.bytes.data());
-        for (size_t at = 0; at < batch.bytes.size();) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(batch.bytes.get());
+        for (size_t at = 0; at < batch.size;) {
             size_t size = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
             OutgoingMessage& m = messages.emplace_back();
             m.socket = batch.socket;
@@ -53,12 +61,12 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
     for (size_t b = 0; b < used_; ++b) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
-        if (socket != -1) nlWriteFramedMessages(socket, batch.bytes.data(), static_cast<int32_t>(batch.bytes.size()));
-        if (batch.room.GiveBack(batch.bytes.size(), batch.bytes.capacity())) {
-            std::string().swap(batch.bytes);
-        } else {
-            batch.bytes.clear();
+        if (socket != -1) nlWriteFramedMessages(socket, batch.bytes.get(), static_cast<int32_t>(batch.size));
+        if (batch.room.GiveBack(batch.size, batch.capacity)) {
+            batch.bytes.reset();
+            batch.capacity = 0;
         }
+        batch.size = 0;
     }
     used_ = 0;
     bytes_ = 0;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +49,22 @@ public:
 private:
     struct Batch {
         int32_t socket = kFromClientSocket;
-        std::string bytes;            // the framed messages back to back
+        // The framed messages back to back: size bytes of capacity.
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+        size_t capacity = 0;
         // Room kept for the next pass: up to 256 KB, more until 64 writes
         // in a row used less than a quarter of it.
         KeptRoom room{256 * 1024, 4};
+
+        // n more bytes at the end, uninitialised.
+        char* Extend(size_t n) {
+            if (capacity - size < n) Grow(n);
+            char* at = bytes.get() + size;
+            size += n;
+            return at;
+        }
+        void Grow(size_t n);
     };
     Batch& BatchFor(int32_t socket);
 

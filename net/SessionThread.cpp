@@ -49,7 +49,7 @@ bool SendRegistrations(NetSession& session, SessionOutbox& out) {
 
 // Where a batch read puts the messages it takes.
 struct ReadTarget {
-    const NetSession* session;
+    NetSession* session;
     SessionThreadState* state;
     int32_t connection;
     size_t budget;          // bytes the socket may still bring in this pass
@@ -58,12 +58,34 @@ struct ReadTarget {
     // look at the players (they do not change while a batch is read).
     int32_t allowedSender = 0;
     uint8_t allowedType = 0;
+    // The same for the last player a text message went to straight from
+    // the read: its id and connection.
+    int32_t relayedTo = 0;
+    int32_t relayConnection = -1;
 };
 
-// Takes one received message (cut to a packet) into the pass's bytes, when
-// it passes the checks and, from an accepted connection, its sender may use
-// it. The checks read the received bytes where they are, and only within
-// them. false once the socket's share of the pass is used up.
+// Host: relays a text message for one remote player straight from where it
+// was received, when nothing of the pass waits for local delivery before it
+// (which keeps the order of everything a connection gets) and the player is
+// not one of the host's own client connection. Whether it did.
+bool RelayAtOnce(ReadTarget& target, const NetPacket& received) {
+    if (received.type != kPacketText || received.target == -1 || !target.state->messages.Empty()) return false;
+    if (target.relayConnection == -1 || received.target != target.relayedTo) {
+        target.relayConnection = DirectRelayConnection(*target.session, received.target, target.state->ownConnection);
+        target.relayedTo = received.target;
+    }
+    if (target.relayConnection == -1) return false;
+    SessionOutbox& out = target.state->outbox;
+    out.Add(target.relayConnection, received);
+    if (out.Bytes() >= kMostPassOutputBytes) out.WriteAll(target.session->clientSocket);
+    return true;
+}
+
+// Takes one received message (cut to a packet) when it passes the checks
+// and, from an accepted connection, its sender may use it: relayed at once
+// or copied into the pass's bytes. The checks read the received bytes where
+// they are, and only within them. false once the socket's share of the pass
+// is used up.
 bool TakeInto(void* context, const void* data, int32_t size) {
     ReadTarget& target = *static_cast<ReadTarget*>(context);
     size_t n = std::min(static_cast<size_t>(size), sizeof(NetPacket));
@@ -80,6 +102,7 @@ bool TakeInto(void* context, const void* data, int32_t size) {
                 target.allowedSender = received->sender;
             }
         }
+        if (taken && RelayAtOnce(target, *received)) taken = false;
     }
     if (taken) {
         PassMessages& messages = target.state->messages;
@@ -96,11 +119,12 @@ bool TakeInto(void* context, const void* data, int32_t size) {
 // Reads a socket's messages, up to budget bytes, into the pass; the error of
 // a socket that ended, else NL_NO_ERROR. moreWaiting is set when the budget
 // ran out.
-int32_t ReadBatch(const NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
+int32_t ReadBatch(NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
                   size_t budget) {
     ReadTarget target{&session, &state, connection, budget};
     int32_t taken = nlReadMessages(socket, std::numeric_limits<int32_t>::max(), TakeInto, &target);
     state.moreWaiting = state.moreWaiting || target.spent;
+    state.busy = state.busy || taken > 0;
     return taken < 0 ? nlGetError() : NL_NO_ERROR;
 }
 

@@ -6,10 +6,12 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "SessionTestSupport.h"
 #include "core/Services.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
@@ -239,6 +241,34 @@ TEST(NetSession, BothEndsOfASessionConnectionSendSmallWritesAtOnce) {
     ASSERT_GE(accepted, 0);
     EXPECT_EQ(NoDelay(accepted), 1);
     client.reset();
+    g_netSession->EndAtShutdown();
+    delete g_netSession;
+    g_netSession = nullptr;
+}
+
+// Text messages for players of other connections go out as they are read,
+// but never ahead of what came before them: a message sent right after its
+// player's removal, in the same write, finds the player gone.
+TEST(NetSession, AHostRelaysTheMessagesOfOneReadInOrder) {
+    if (!testsupport::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    using sessiontest::Frame;
+    using sessiontest::Message;
+    g_netSession = new NetSession;
+    ASSERT_EQ(HostSession(StringValue("26000")), 1.0);
+    {
+        sessiontest::RawPeer leaving(26000), staying(26000);
+        int32_t gone = leaving.Register("Gone"), sender = leaving.Register("Sender"), kept = staying.Register("Kept");
+        ASSERT_GE(std::min({gone, sender, kept}), 101);
+        ASSERT_TRUE(leaving.Send(Frame(Message(kPacketText, kept, sender, "before")) +
+                                 Frame(Message(kPacketRemovePlayer, 0, gone)) +
+                                 Frame(Message(kPacketText, gone, sender, "lost")) +
+                                 Frame(Message(kPacketText, sender, sender, "after"))));
+        sessiontest::ReadMessage message;
+        ASSERT_TRUE(staying.ReceiveType(kPacketText, message));
+        EXPECT_EQ(message.payload, "before");
+        ASSERT_TRUE(leaving.ReceiveType(kPacketText, message));
+        EXPECT_EQ(message.payload, "after");
+    }
     g_netSession->EndAtShutdown();
     delete g_netSession;
     g_netSession = nullptr;

@@ -30,20 +30,45 @@ public:
     void pop_front() {
         if (++next_ == spans_.size()) Clear();
     }
+    // Hands the oldest messages, up to count, to take (data, size) until it
+    // returns false, and drops each one handed; how many it was. take must
+    // leave the queue alone.
+    template <typename Take>
+    size_t TakeFront(size_t count, Take take) {
+        size_t first = next_;
+        size_t end = spans_.size() - next_ > count ? next_ + count : spans_.size();
+        const char* bytes = buffer_.get();
+        const Span* spans = spans_.data();
+        size_t at = first;
+        while (at < end) {
+            const Span& span = spans[at++];
+            if (!take(bytes + span.start, span.size)) break;
+        }
+        next_ = at;
+        if (next_ == spans_.size()) Clear();
+        return at - first;
+    }
     // Appends a message: one lying in the bytes a read put in (Received)
     // stays there, any other is copied in. A copy moves no bytes already
     // in the queue while there is room for it.
     void push_back(const void* data, size_t size) {
-        auto at = reinterpret_cast<uintptr_t>(data);
-        auto begin = reinterpret_cast<uintptr_t>(buffer_.get());
-        if (size > 0 && buffer_ && at >= begin && at - begin <= used_ && size <= used_ - (at - begin)) {
-            spans_.push_back({static_cast<size_t>(at - begin), size});
+        if (size > 0 && Holds(data, size)) {
+            PushHeld(data, size);
             return;
         }
         Grow(size);
         if (size > 0) std::memcpy(buffer_.get() + used_, data, size);
         spans_.push_back({used_, size});
         used_ += size;
+    }
+    // Whether size bytes at data lie in what reads put in the queue.
+    bool Holds(const void* data, size_t size) const {
+        auto offset = reinterpret_cast<uintptr_t>(data) - reinterpret_cast<uintptr_t>(buffer_.get());
+        return buffer_ && offset <= used_ && size <= used_ - offset;
+    }
+    // Appends a message that lies in what reads put in the queue (Holds).
+    void PushHeld(const void* data, size_t size) {
+        spans_.push_back({static_cast<size_t>(static_cast<const char*>(data) - buffer_.get()), size});
     }
     // Room for a read of up to size bytes, the messages handed out dropped
     // first; Received then takes the n bytes the read put there, for

@@ -7,17 +7,25 @@
 namespace hawknl {
 
 bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, FrameQueue& frames) {
+    // Bytes a read put in the queue stay where they are.
+    const bool held = frames.Holds(bytes, size);
     size_t at = 0;
     while (!state.broken && at < size) {
-        if (state.headerBytes == 0 && size - at >= 4) {
-            // A good header whose message is all here goes straight in.
-            const uint8_t* header = bytes + at;
-            size_t length = (static_cast<size_t>(header[2]) << 8) | header[3];
-            if (header[0] == 'N' && header[1] == 'L' && length <= NL_MAX_PACKET_LENGTH && size - at - 4 >= length) {
-                frames.push_back(header + 4, length);
+        if (state.headerBytes == 0) {
+            // Good headers whose messages are all here go straight in.
+            while (size - at >= 4) {
+                const uint8_t* header = bytes + at;
+                size_t length = (static_cast<size_t>(header[2]) << 8) | header[3];
+                if (header[0] != 'N' || header[1] != 'L' || length > NL_MAX_PACKET_LENGTH || size - at - 4 < length)
+                    break;
+                if (held) {
+                    frames.PushHeld(header + 4, length);
+                } else {
+                    frames.push_back(header + 4, length);
+                }
                 at += 4 + length;
-                continue;
             }
+            if (at == size) break;
         }
         if (state.headerBytes < 4) {
             state.header[state.headerBytes++] = bytes[at++];

@@ -4,7 +4,6 @@
 
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
@@ -105,14 +104,15 @@ int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size) {
     const uint8_t* frames = static_cast<const uint8_t*>(bytes);
     size_t total = static_cast<size_t>(size);
     int32_t count = 0;
-    for (size_t at = 0; at < total; ++count) {
-        size_t length = total - at >= 4 ? (static_cast<size_t>(frames[at + 2]) << 8) | frames[at + 3] : 0;
-        if (total - at < 4 || frames[at] != 'N' || frames[at + 1] != 'L' || length > NL_MAX_PACKET_LENGTH ||
-            total - at - 4 < length) {
+    const uint8_t* at = frames;
+    for (size_t left = total; left != 0; ++count) {
+        size_t frame = left >= 4 ? 4 + ((static_cast<size_t>(at[2]) << 8) | at[3]) : 0;
+        if (frame == 0 || at[0] != 'N' || at[1] != 'L' || frame > 4 + NL_MAX_PACKET_LENGTH || frame > left) {
             hawknl::SetError(NL_PACKET_SIZE);
             return -1;
         }
-        at += 4 + length;
+        at += frame;
+        left -= frame;
     }
     if (count == 0) return 0;
     iovec piece{const_cast<uint8_t*>(frames), total};
@@ -149,10 +149,12 @@ int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* 
             hawknl::FillFrames(*entry, entry->blocking && taken == 0);
             if (entry->frames.empty()) break;
         }
-        std::string_view frame = entry->frames.front();
-        bool more = sink(context, frame.data(), static_cast<int32_t>(frame.size()));
-        entry->frames.pop_front();
-        ++taken;
+        bool more = true;
+        taken += static_cast<int32_t>(
+            entry->frames.TakeFront(static_cast<size_t>(count - taken), [&](const char* data, size_t size) {
+                more = sink(context, data, static_cast<int32_t>(size));
+                return more;
+            }));
         if (!more) break;
     }
     if (taken == 0 && entry->endError != 0) {

@@ -13,12 +13,6 @@ NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender) {
     return packet;
 }
 
-bool IsWholeMessage(const NetPacket& packet, int32_t n) {
-    return n >= static_cast<int32_t>(kPacketOverhead) &&
-           std::memcmp(packet.magic, kPacketMagic, sizeof packet.magic) == 0 &&
-           packet.length <= static_cast<uint32_t>(n) - kPacketOverhead;
-}
-
 bool TakeMessage(NetPacket& packet, int32_t n) {
     if (!IsWholeMessage(packet, n)) return false;
     packet.payload[packet.length] = 0;

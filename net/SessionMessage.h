@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "net/NetPacket.h"
 
@@ -31,7 +32,11 @@ NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender);
 // 17 + length, so its text payload is always terminated.
 bool TakeMessage(NetPacket& packet, int32_t n);
 // The check alone, on the n bytes received (read only within them).
-bool IsWholeMessage(const NetPacket& packet, int32_t n);
+inline bool IsWholeMessage(const NetPacket& packet, int32_t n) {
+    return n >= static_cast<int32_t>(kPacketOverhead) &&
+           std::memcmp(packet.magic, kPacketMagic, sizeof packet.magic) == 0 &&
+           packet.length <= static_cast<uint32_t>(n) - kPacketOverhead;
+}
 
 // An integer payload (length 4); bytes the length does not cover read as
 // zeros.

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-SessionOutbox::Batch& SessionOutbox::BatchFor(int32_t socket) {
-    if (used_ > 0 && batches_[used_ - 1].socket == socket) return batches_[used_ - 1];
+SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
     auto [it, fresh] = index_.try_emplace(socket, used_);
     if (!fresh) return batches_[it->second];
     if (used_ == batches_.size()) batches_.emplace_back();
@@ -20,24 +19,6 @@ void SessionOutbox::Batch::Grow(size_t n) {
     if (size > 0) std::memcpy(moved.get(), bytes.get(), size);
     bytes = std::move(moved);
     capacity = larger;
-}
-
-void SessionOutbox::Add(int32_t socket, const NetPacket& packet, int32_t target) {
-    if (packet.length > kPacketMaxPayload) return;
-    Batch& batch = BatchFor(socket);
-    size_t carried = 17 + packet.length;
-    size_t size = carried + 3;
-    char* frame = batch.Extend(4 + size);
-    frame[0] = 'N';
-    frame[1] = 'L';
-    frame[2] = static_cast<char>(size >> 8);
-    frame[3] = static_cast<char>(size & 0xFF);
-    char* message = frame + 4;
-    std::memcpy(message, &packet, carried);
-    std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
-    std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
-    std::memset(message + carried, 0, 3);
-    bytes_ += size;
 }
 
 std::vector<OutgoingMessage> SessionOutbox::Messages() const {

@@ -8,7 +8,9 @@
 // again on its way to the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,7 +34,22 @@ public:
     // kFromClientSocket. A length the packet cannot hold is dropped.
     void Add(int32_t socket, const NetPacket& packet) { Add(socket, packet, packet.target); }
     // The same with another target (a broadcast's copy for one player).
-    void Add(int32_t socket, const NetPacket& packet, int32_t target);
+    void Add(int32_t socket, const NetPacket& packet, int32_t target) {
+        if (packet.length > kPacketMaxPayload) return;
+        size_t carried = 17 + packet.length;
+        size_t size = carried + 3;
+        char* frame = BatchFor(socket).Extend(4 + size);
+        frame[0] = 'N';
+        frame[1] = 'L';
+        frame[2] = static_cast<char>(size >> 8);
+        frame[3] = static_cast<char>(size & 0xFF);
+        char* message = frame + 4;
+        std::memcpy(message, &packet, carried);
+        std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
+        std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
+        std::memset(message + carried, 0, 3);  // the three bytes after the payload
+        bytes_ += size;
+    }
 
     bool Empty() const { return used_ == 0; }
     // Bytes of all messages held.
@@ -66,7 +83,11 @@ private:
         }
         void Grow(size_t n);
     };
-    Batch& BatchFor(int32_t socket);
+    // The batch of a socket: most often the one used last.
+    Batch& BatchFor(int32_t socket) {
+        return used_ > 0 && batches_[used_ - 1].socket == socket ? batches_[used_ - 1] : OtherBatchFor(socket);
+    }
+    Batch& OtherBatchFor(int32_t socket);
 
     std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
     size_t used_ = 0;

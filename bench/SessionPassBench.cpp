@@ -6,8 +6,8 @@
 // player, or to everybody) and the server takes passes until every client
 // has all it waits for. server_ns/msg is the time spent in the server's
 // passes a delivered message, system calls included; the iteration's time
-// also holds the clients' sends and reads. Instruction counts:
-//   bench/callgrind_bench.sh 'Relay' '^SessionPass\(' '^PlainRelay::Pass\('
+// also holds the clients' sends and reads. Instructions a message:
+// bench/callgrind_session.sh.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

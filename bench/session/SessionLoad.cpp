@@ -507,12 +507,20 @@ void MeasureLoad(int n, Child& host, Child& relay) {
         for (int size : {16, 1024}) {
             if (g_onlyMode != nullptr && broadcast != (std::strcmp(g_onlyMode, "everybody") == 0)) continue;
             if (g_onlyBytes != 0 && size != g_onlyBytes) continue;
-            // Turn about, so both see the same moods of the machine; the run
+            // Turn about, so both see the same moods of the machine, and
+            // each going first as often as the other: the relay measured
+            // against itself came out at 0.95 (the middle of eight runs)
+            // when it always went first, 1.00 when they took turns. The run
             // with the middle rate of each counts.
             std::vector<Figures> hostRuns, relayRuns;
             for (int r = 0; r < g_repeats; ++r) {
-                hostRuns.push_back(RunRow(onHost, host.pid, broadcast, size));
-                relayRuns.push_back(RunRow(onRelay, relay.pid, broadcast, size));
+                for (bool hostTurn : {r % 2 == 0, r % 2 != 0}) {
+                    if (hostTurn) {
+                        hostRuns.push_back(RunRow(onHost, host.pid, broadcast, size));
+                    } else {
+                        relayRuns.push_back(RunRow(onRelay, relay.pid, broadcast, size));
+                    }
+                }
             }
             Figures ours = Middle(hostRuns), plain = Middle(relayRuns);
             const char* mode = broadcast ? "to everybody" : "to one";
@@ -584,8 +592,12 @@ int main(int argc, char** argv) {
             g_onlyMode = argv[++i];
         } else if (arg == "-b" && i + 1 < argc) {
             g_onlyBytes = std::atoi(argv[++i]);
+        } else if (int clients = std::atoi(argv[i]); clients >= 2) {
+            sizes.push_back(clients);
         } else {
-            sizes.push_back(std::atoi(argv[i]));
+            std::fprintf(stderr, "usage: session_load [-s CPUS] [-c CPUS] [-r RUNS] [-m one|everybody] "
+                                 "[-b 16|1024] [CLIENTS (2 or more)...]\n");
+            return 2;
         }
     }
     if (sizes.empty()) sizes = {8, 50};

@@ -47,8 +47,10 @@ enum class PassResult { kGoOn, kEnd };
 // kMaxClientBytesPerPass) and, on the host, connections without a player
 // past their time closed, one connection accepted (in place of the oldest
 // without players when the table is full) and messages read from each
-// connection that has them (its ConnectionShareOfAPass); local
-// delivery, ids and answers; the host's dispatch; the resulting messages
+// connection that has them (its ConnectionShareOfAPass), a text message for
+// a player of another connection relayed as it is read while nothing read
+// before it waits for the rest of the pass; local delivery, ids and
+// answers; the host's dispatch; the resulting messages
 // written, one batch per connection (while messages are left to read, a
 // pass's output may wait for the next passes', up to 4 passes and 64 KB). kEnd
 // when the stop request is set, or when the listening socket broke (both

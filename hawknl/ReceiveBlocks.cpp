@@ -1,5 +1,7 @@
 #include "hawknl/ReceiveBlocks.h"
 
+#include <algorithm>
+
 #include "hawknl/NetLibrary.h"
 
 namespace hawknl {
@@ -9,10 +11,13 @@ static_assert(kReceiveBlockBytes == kReceiveBytes + NL_MAX_PACKET_LENGTH);
 namespace {
 
 // Plain storage, usable until the thread's very end: a queue may be emptied
-// by a thread's last destructors, after its own blocks were freed.
+// by a thread's last destructors, after its own blocks were freed. The
+// blocks kept lie in blocks[0, count), the last given back on top.
 struct KeptBlocks {
-    char* blocks[kKeptReceiveBlocks];
+    char* blocks[kMostKeptReceiveBlocks];
     size_t count;
+    size_t leastSinceCheck;   // the fewest kept since the last check: never taken since
+    size_t uses;              // takes and gives back since the last check
     bool ended;
 };
 thread_local KeptBlocks t_kept;
@@ -28,17 +33,38 @@ struct FreeKeptBlocks {
 };
 thread_local FreeKeptBlocks t_freeKept;
 
+// Counts a take or give back; every kReceiveBlockUsesBetweenChecks, frees
+// the blocks beyond the always kept that no take needed since the last
+// check (the bottom ones, given back longest ago).
+void Used() {
+    KeptBlocks& kept = t_kept;
+    kept.leastSinceCheck = std::min(kept.leastSinceCheck, kept.count);
+    if (++kept.uses < kReceiveBlockUsesBetweenChecks) return;
+    size_t idle = std::min(kept.leastSinceCheck, kept.count > kKeptReceiveBlocks ? kept.count - kKeptReceiveBlocks : 0);
+    for (size_t i = 0; i < idle; ++i) delete[] kept.blocks[i];
+    std::copy(kept.blocks + idle, kept.blocks + kept.count, kept.blocks);
+    kept.count -= idle;
+    kept.leastSinceCheck = kept.count;
+    kept.uses = 0;
+}
+
 }  // namespace
 
 std::unique_ptr<char[]> TakeReceiveBlock() {
-    if (t_kept.count == 0) return std::unique_ptr<char[]>(new char[kReceiveBlockBytes]);
-    return std::unique_ptr<char[]>(t_kept.blocks[--t_kept.count]);
+    KeptBlocks& kept = t_kept;
+    std::unique_ptr<char[]> block(kept.count > 0 ? kept.blocks[--kept.count] : new char[kReceiveBlockBytes]);
+    Used();
+    return block;
 }
 
 void GiveBackReceiveBlock(std::unique_ptr<char[]> block) {
-    if (!block || t_kept.ended || t_kept.count == kKeptReceiveBlocks) return;
+    KeptBlocks& kept = t_kept;
+    if (!block || kept.ended || kept.count == kMostKeptReceiveBlocks) return;
     (void)&t_freeKept;  // its end frees what is kept
-    t_kept.blocks[t_kept.count++] = block.release();
+    kept.blocks[kept.count++] = block.release();
+    Used();
 }
+
+size_t KeptReceiveBlocks() { return t_kept.count; }
 
 }  // namespace hawknl

@@ -1,9 +1,10 @@
 // The blocks packet sockets read into: an emptied queue hands its block on
-// to the next read, and a thread keeps only a few.
+// to the next read, and a thread keeps what its reads need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,25 +44,32 @@ TEST(ReceiveBlocks, AnEmptiedQueueHandsItsBlockToTheNextRead) {
     }).join();
 }
 
-// Blocks given back beyond the few kept are freed at once, and those kept
-// are freed when the thread ends (the leak check of the sanitizer builds
-// finds any that are not).
-TEST(ReceiveBlocks, AThreadKeepsAFewAndFreesThemWhenItEnds) {
+// A thread keeps the blocks a busy pass over many sockets had out at once
+// (so the next pass allocates none), lets those that stay unused go down to
+// the few always kept, never keeps more than its most, and frees what it
+// kept when it ends (the leak check of the sanitizer builds finds any that
+// are not freed).
+TEST(ReceiveBlocks, AThreadKeepsWhatABusyPassUsedAndLetsIdleOnesGo) {
     std::thread([] {
-        std::vector<char*> given;
-        std::vector<std::unique_ptr<char[]>> blocks;
-        for (size_t i = 0; i < hawknl::kKeptReceiveBlocks + 2; ++i) blocks.push_back(hawknl::TakeReceiveBlock());
-        for (auto& block : blocks) {
-            given.push_back(block.get());
-            hawknl::GiveBackReceiveBlock(std::move(block));
-        }
-        std::vector<std::unique_ptr<char[]>> again;
-        for (size_t i = 0; i < hawknl::kKeptReceiveBlocks; ++i) {
-            again.push_back(hawknl::TakeReceiveBlock());
-            EXPECT_NE(std::find(given.begin(), given.begin() + hawknl::kKeptReceiveBlocks, again.back().get()),
-                      given.begin() + hawknl::kKeptReceiveBlocks);
-        }
-        for (auto& block : again) hawknl::GiveBackReceiveBlock(std::move(block));
+        auto takeAndGiveBack = [](size_t n) {
+            std::vector<std::unique_ptr<char[]>> blocks;
+            std::vector<const char*> taken;
+            for (size_t i = 0; i < n; ++i) {
+                blocks.push_back(hawknl::TakeReceiveBlock());
+                taken.push_back(blocks.back().get());
+            }
+            for (auto& block : blocks) hawknl::GiveBackReceiveBlock(std::move(block));
+            std::sort(taken.begin(), taken.end());
+            return taken;
+        };
+        constexpr size_t kBusy = 50;
+        std::vector<const char*> first = takeAndGiveBack(kBusy);
+        EXPECT_EQ(hawknl::KeptReceiveBlocks(), kBusy);
+        EXPECT_EQ(takeAndGiveBack(kBusy), first);  // the same blocks again
+        for (size_t i = 0; i < 2 * hawknl::kReceiveBlockUsesBetweenChecks; ++i) takeAndGiveBack(1);
+        EXPECT_EQ(hawknl::KeptReceiveBlocks(), hawknl::kKeptReceiveBlocks);
+        takeAndGiveBack(hawknl::kMostKeptReceiveBlocks + 2);
+        EXPECT_EQ(hawknl::KeptReceiveBlocks(), hawknl::kMostKeptReceiveBlocks);
     }).join();
 }
 

@@ -89,36 +89,18 @@ int32_t nlWriteMessages(int32_t socket, const NLmessage* messages, int32_t count
     return written;
 }
 
-int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size) {
+int32_t nlWriteFrameBatch(int32_t socket, const hawknl::FrameBatch& batch) {
     hawknl::SocketRef entry = hawknl::Acquire(socket);
     if (!entry) return -1;
     if (entry->type != NL_RELIABLE_PACKETS) {
         hawknl::SetError(NL_INVALID_ENUM);
         return -1;
     }
-    if (size < 0 || (size > 0 && bytes == nullptr)) {
-        hawknl::SetError(NL_SYSTEM_ERROR);
-        return -1;
-    }
-    // Only whole, well-formed frames reach the stream.
-    const uint8_t* frames = static_cast<const uint8_t*>(bytes);
-    size_t total = static_cast<size_t>(size);
-    int32_t count = 0;
-    const uint8_t* at = frames;
-    for (size_t left = total; left != 0; ++count) {
-        size_t frame = left >= 4 ? 4 + ((static_cast<size_t>(at[2]) << 8) | at[3]) : 0;
-        if (frame == 0 || at[0] != 'N' || at[1] != 'L' || frame > 4 + NL_MAX_PACKET_LENGTH || frame > left) {
-            hawknl::SetError(NL_PACKET_SIZE);
-            return -1;
-        }
-        at += frame;
-        left -= frame;
-    }
-    if (count == 0) return 0;
-    iovec piece{const_cast<uint8_t*>(frames), total};
+    if (batch.Count() == 0) return 0;
+    iovec piece{const_cast<char*>(batch.Bytes()), batch.Size()};
     switch (hawknl::WritePieces(entry, &piece, 1)) {
     case hawknl::Sent::kAll:
-        return count;
+        return static_cast<int32_t>(batch.Count());
     case hawknl::Sent::kNoRoom:
         return 0;
     default:

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "hawknl/FrameBatch.h"
+
 // One message of a batch to write.
 struct NLmessage {
     const void* data;
@@ -20,15 +22,13 @@ struct NLmessage {
 // a packet socket is longer than NL_MAX_PACKET_LENGTH, else as nlWrite.
 int32_t nlWriteMessages(int32_t socket, const NLmessage* messages, int32_t count);
 
-// Writes messages that are framed already, back to back in one run of bytes
-// as nlWrite puts them on the wire ('N', 'L', a big-endian 16-bit length, the
-// message), in one piece: a batch its writer built framed needs no copy. Returns
-// the number of messages, written as nlWriteMessages writes them; 0 (nothing
-// written) when the queue of a socket this side connected has no room for
-// them; or -1 with the error set: NL_INVALID_ENUM for a socket that is not a
-// packet socket, NL_PACKET_SIZE (nothing written) when the bytes are not
-// whole frames of at most NL_MAX_PACKET_LENGTH, else as nlWrite.
-int32_t nlWriteFramedMessages(int32_t socket, const void* bytes, int32_t size);
+// Writes a batch of framed messages (hawknl/FrameBatch.h) in one piece, as
+// nlWriteMessages writes messages: the batch is its own frames, so it needs
+// no copy. Returns the number of messages; 0 (nothing written) when the
+// queue of a socket this side connected has no room for them; or -1 with
+// the error set: NL_INVALID_ENUM for a socket that is not a packet socket,
+// else as nlWrite.
+int32_t nlWriteFrameBatch(int32_t socket, const hawknl::FrameBatch& batch);
 
 // Takes a received message: its bytes and their number, valid only during
 // the call; false when it wants no more in this call. It must not call the

@@ -1,6 +1,5 @@
 #include "net/SessionOutbox.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -13,20 +12,12 @@ SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
     return batch;
 }
 
-void SessionOutbox::Batch::Grow(size_t n) {
-    size_t larger = std::max(size + n, capacity * 2);
-    std::unique_ptr<char[]> moved(new char[larger]);
-    if (size > 0) std::memcpy(moved.get(), bytes.get(), size);
-    bytes = std::move(moved);
-    capacity = larger;
-}
-
 std::vector<OutgoingMessage> SessionOutbox::Messages() const {
     std::vector<OutgoingMessage> messages;
     for (size_t b = 0; b < used_; ++b) {
         const Batch& batch = batches_[b];
-        const auto* bytes = reinterpret_cast<const uint8_t*>(batch.bytes.get());
-        for (size_t at = 0; at < batch.size;) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(batch.frames.Bytes());
+        for (size_t at = 0; at < batch.frames.Size();) {
             size_t size = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
             OutgoingMessage& m = messages.emplace_back();
             m.socket = batch.socket;
@@ -42,12 +33,8 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
     for (size_t b = 0; b < used_; ++b) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
-        if (socket != -1) nlWriteFramedMessages(socket, batch.bytes.get(), static_cast<int32_t>(batch.size));
-        if (batch.room.GiveBack(batch.size, batch.capacity)) {
-            batch.bytes.reset();
-            batch.capacity = 0;
-        }
-        batch.size = 0;
+        if (socket != -1) nlWriteFrameBatch(socket, batch.frames);
+        batch.frames.Clear(batch.room.GiveBack(batch.frames.Size(), batch.frames.Capacity()));
     }
     used_ = 0;
     bytes_ = 0;

@@ -11,10 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "hawknl/FrameBatch.h"
 #include "hawknl/MessageBatches.h"
 #include "net/KeptRoom.h"
 #include "net/NetPacket.h"
@@ -38,12 +38,7 @@ public:
         if (packet.length > kPacketMaxPayload) return;
         size_t carried = 17 + packet.length;
         size_t size = carried + 3;
-        char* frame = BatchFor(socket).Extend(4 + size);
-        frame[0] = 'N';
-        frame[1] = 'L';
-        frame[2] = static_cast<char>(size >> 8);
-        frame[3] = static_cast<char>(size & 0xFF);
-        char* message = frame + 4;
+        char* message = BatchFor(socket).frames.Append(size);
         std::memcpy(message, &packet, carried);
         std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
         std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
@@ -66,22 +61,10 @@ public:
 private:
     struct Batch {
         int32_t socket = kFromClientSocket;
-        // The framed messages back to back: size bytes of capacity.
-        std::unique_ptr<char[]> bytes;
-        size_t size = 0;
-        size_t capacity = 0;
+        hawknl::FrameBatch frames;
         // Room kept for the next pass: up to 256 KB, more until 64 writes
         // in a row used less than a quarter of it.
         KeptRoom room{256 * 1024, 4};
-
-        // n more bytes at the end, uninitialised.
-        char* Extend(size_t n) {
-            if (capacity - size < n) Grow(n);
-            char* at = bytes.get() + size;
-            size += n;
-            return at;
-        }
-        void Grow(size_t n);
     };
     // The batch of a socket: most often the one used last.
     Batch& BatchFor(int32_t socket) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,31 +89,33 @@ TEST_F(Batches, WriteRefusesAMessageAbovePacketSizeWithoutWritingAny) {
     EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
 }
 
-// Framed bytes go out as they are when they are whole frames; anything else
-// (a short or bad header, a length past the end or above packet size) is
-// refused with nothing written, and the stream stays usable.
-TEST_F(Batches, FramedWriteTakesOnlyWholeFrames) {
+// A batch holds whole frames by the way it is built (a message longer than
+// a packet is refused) and goes out as it is; a socket that is not a packet
+// socket refuses it.
+TEST_F(Batches, AFrameBatchGoesOutAsItWasBuilt) {
     LoopbackPair pair;
     ASSERT_GE(pair.peer, 0);
     int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    const std::string good = NlFrame("one") + NlFrame("") + NlFrame(std::string(NL_MAX_PACKET_LENGTH, 'z'));
-    const std::string refused[] = {
-        NlFrame("ok") + "N",
-        NlFrame("ok") + std::string("NX\0\1z", 5),
-        NlFrame("ok").substr(0, 5),
-        std::string("NL\x40\x01", 4) + std::string(NL_MAX_PACKET_LENGTH + 1, 'x'),
-    };
-    for (const std::string& bytes : refused) {
-        EXPECT_EQ(nlWriteFramedMessages(socket, bytes.data(), static_cast<int32_t>(bytes.size())), -1);
-        EXPECT_EQ(nlGetError(), NL_PACKET_SIZE);
+    const std::string texts[] = {"one", "", std::string(NL_MAX_PACKET_LENGTH, 'z')};
+    hawknl::FrameBatch batch;
+    std::string good;
+    for (const std::string& text : texts) {
+        char* room = batch.Append(text.size());
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, text.data(), text.size());
+        good += NlFrame(text);
     }
-    EXPECT_EQ(nlWriteFramedMessages(socket, good.data(), static_cast<int32_t>(good.size())), 3);
+    EXPECT_EQ(batch.Append(NL_MAX_PACKET_LENGTH + 1), nullptr);
+    EXPECT_EQ(nlWriteFrameBatch(socket, batch), 3);
     EXPECT_TRUE(pair.ReadAtPeer(good.size()) == good);
+    batch.Clear();
+    EXPECT_EQ(nlWriteFrameBatch(socket, batch), 0);
     nlClose(socket);
 
     LoopbackPair other;
     int32_t plain = hawknl::AdoptDescriptor(other.local, NL_RELIABLE);
-    EXPECT_EQ(nlWriteFramedMessages(plain, good.data(), static_cast<int32_t>(good.size())), -1);
+    batch.Append(2);
+    EXPECT_EQ(nlWriteFrameBatch(plain, batch), -1);
     EXPECT_EQ(nlGetError(), NL_INVALID_ENUM);
     nlClose(plain);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/ShortCopy.h"
+
 NetPacket& PassMessages::Append(const void* data, size_t n) {
     n = std::min(n, sizeof(NetPacket));
     // Room for this message and a whole packet after it: the next one's
@@ -15,11 +17,7 @@ NetPacket& PassMessages::Append(const void* data, size_t n) {
         capacity_ = capacity;
     }
     last_ = used_;
-    // Copied by the C library, whose copy of a few dozen bytes is several
-    // times faster than the string move the compiler inlines for a size it
-    // knows to be at most a packet.
-    asm("" : "+r"(n));
-    std::memcpy(bytes_.get() + used_, data, n);
+    ShortCopy(bytes_.get() + used_, data, n);
     used_ += n;
     return *reinterpret_cast<NetPacket*>(bytes_.get() + last_);
 }

@@ -18,6 +18,7 @@
 #include "hawknl/MessageBatches.h"
 #include "net/KeptRoom.h"
 #include "net/NetPacket.h"
+#include "net/ShortCopy.h"
 
 // The socket of a message for (or from) the process's own client connection.
 constexpr int32_t kFromClientSocket = -1;
@@ -39,7 +40,7 @@ public:
         size_t carried = 17 + packet.length;
         size_t size = carried + 3;
         char* message = BatchFor(socket).frames.Append(size);
-        std::memcpy(message, &packet, carried);
+        ShortCopy(message, &packet, carried);
         std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
         std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
         std::memset(message + carried, 0, 3);  // the three bytes after the payload

@@ -20,7 +20,7 @@
 //
 //   session_load [-s CPUS] [-c CPUS] [-r RUNS] [-m MODE] [-b BYTES] [CLIENTS...]
 //     -s CPUS   cores of the servers (e.g. 0,1), -c CPUS   cores of the clients
-//     -r RUNS   runs of each row on each server, in turn (default 3); the
+//     -r RUNS   runs of each row on each server, in turn (default 5); the
 //               run with the middle rate is shown
 //     -m MODE   only the rows of one mode: one or everybody
 //     -b BYTES  only the rows of one message size: 16 or 1024
@@ -469,7 +469,7 @@ Figures RunRow(std::vector<Child>& clients, pid_t server, bool broadcast, int si
     return figures;
 }
 
-int g_repeats = 3;
+int g_repeats = 5;
 const char* g_onlyMode = nullptr;  // "one" or "everybody"
 int g_onlyBytes = 0;
 

@@ -118,7 +118,7 @@ bool TakeInto(void* context, const void* data, int32_t size) {
 
 // Reads a socket's messages, up to budget bytes, into the pass; the error of
 // a socket that ended, else NL_NO_ERROR. moreWaiting is set when the budget
-// ran out.
+// ran out, busy when any message came.
 int32_t ReadBatch(NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
                   size_t budget) {
     ReadTarget target{&session, &state, connection, budget};
@@ -241,7 +241,6 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         }
     }
 
-    state.busy = state.busy || state.moreWaiting || !state.messages.Empty();
     std::vector<IncomingMessage>& incoming = state.messages.Settle();
     {
         SessionLock guard(session.lock);

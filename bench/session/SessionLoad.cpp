@@ -20,10 +20,14 @@
 //
 //   session_load [-s CPUS] [-c CPUS] [-r RUNS] [-m MODE] [-b BYTES] [CLIENTS...]
 //     -s CPUS   cores of the servers (e.g. 0,1), -c CPUS   cores of the clients
-//     -r RUNS   runs of each row on each server, in turn (default 5); the
-//               run with the middle rate is shown
+//     -r RUNS   runs of each row on each server, in turn (default 9), after
+//               one that does not count; the run with the middle rate is
+//               shown
+//     -v        every run's figures too
 //     -m MODE   only the rows of one mode: one or everybody
 //     -b BYTES  only the rows of one message size: 16 or 1024
+//     -x        a second plain relay in place of the host: the spread of
+//               the measurement itself
 //     CLIENTS   clients of each row (default: 8 50)
 //
 // Runs in a network of its own when it may (root), else on ports 26000 and
@@ -292,7 +296,13 @@ void Stop(Child& child) {
     waitpid(child.pid, nullptr, 0);
 }
 
+std::string g_relayProgram;
+bool g_relayAgainstItself = false;
+
+Child StartRelay(int port);
+
 Child StartHost() {
+    if (g_relayAgainstItself) return StartRelay(kHostPort);
     return Start(g_serverCpus, [](int in, int out) {
         g_netSession = new NetSession();
         bool ok = HostSession(StringValue(std::to_string(kHostPort).c_str())) > 0;
@@ -302,12 +312,10 @@ Child StartHost() {
     });
 }
 
-std::string g_relayProgram;
-
-Child StartRelay() {
-    return Start(g_serverCpus, [](int, int out) {
+Child StartRelay(int port) {
+    return Start(g_serverCpus, [port](int, int out) {
         dup2(out, STDOUT_FILENO);
-        execl(g_relayProgram.c_str(), "session_relay", std::to_string(kRelayPort).c_str(), nullptr);
+        execl(g_relayProgram.c_str(), "session_relay", std::to_string(port).c_str(), nullptr);
         WriteLine(out, "failed");
     });
 }
@@ -469,7 +477,8 @@ Figures RunRow(std::vector<Child>& clients, pid_t server, bool broadcast, int si
     return figures;
 }
 
-int g_repeats = 5;
+int g_repeats = 9;
+bool g_everyRun = false;
 const char* g_onlyMode = nullptr;  // "one" or "everybody"
 int g_onlyBytes = 0;
 
@@ -510,15 +519,29 @@ void MeasureLoad(int n, Child& host, Child& relay) {
             // Turn about, so both see the same moods of the machine, and
             // each going first as often as the other: the relay measured
             // against itself came out at 0.95 (the middle of eight runs)
-            // when it always went first, 1.00 when they took turns. The run
-            // with the middle rate of each counts.
+            // when it always went first, 1.00 when they took turns.
+            // The first run of a row on fresh clients is slower on both
+            // servers alike (2.1 million messages a second on 8 clients of
+            // 16 bytes to one, against about 3 after it) and does not count;
+            // a loss in it still fails the row. The runs after it spread
+            // widely on one and the same relay (2.6-3.4 million on that row),
+            // so the run with the middle rate of nine counts: the relay
+            // against itself (-x) gave 0.95-0.99 so, 0.90-1.04 with five.
             std::vector<Figures> hostRuns, relayRuns;
+            if (Figures first = RunRow(onHost, host.pid, broadcast, size); !first.failure.empty()) {
+                hostRuns.push_back(first);
+            }
+            if (Figures first = RunRow(onRelay, relay.pid, broadcast, size); !first.failure.empty()) {
+                relayRuns.push_back(first);
+            }
             for (int r = 0; r < g_repeats; ++r) {
                 for (bool hostTurn : {r % 2 == 0, r % 2 != 0}) {
                     if (hostTurn) {
                         hostRuns.push_back(RunRow(onHost, host.pid, broadcast, size));
+                        if (g_everyRun) std::printf("  host run  %s\n", Row(hostRuns.back()).c_str());
                     } else {
                         relayRuns.push_back(RunRow(onRelay, relay.pid, broadcast, size));
+                        if (g_everyRun) std::printf("  relay run %s\n", Row(relayRuns.back()).c_str());
                     }
                 }
             }
@@ -588,6 +611,10 @@ int main(int argc, char** argv) {
             (arg == "-s" ? g_serverCpus : g_clientCpus) = CpuList(argv[++i]);
         } else if (arg == "-r" && i + 1 < argc) {
             g_repeats = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "-v") {
+            g_everyRun = true;
+        } else if (arg == "-x") {
+            g_relayAgainstItself = true;
         } else if (arg == "-m" && i + 1 < argc) {
             g_onlyMode = argv[++i];
         } else if (arg == "-b" && i + 1 < argc) {
@@ -595,7 +622,7 @@ int main(int argc, char** argv) {
         } else if (int clients = std::atoi(argv[i]); clients >= 2) {
             sizes.push_back(clients);
         } else {
-            std::fprintf(stderr, "usage: session_load [-s CPUS] [-c CPUS] [-r RUNS] [-m one|everybody] "
+            std::fprintf(stderr, "usage: session_load [-s CPUS] [-c CPUS] [-r RUNS] [-v] [-x] [-m one|everybody] "
                                  "[-b 16|1024] [CLIENTS (2 or more)...]\n");
             return 2;
         }
@@ -606,10 +633,11 @@ int main(int argc, char** argv) {
     std::string program(self, length > 0 ? static_cast<size_t>(length) : 0);
     g_relayProgram = program.substr(0, program.rfind('/') + 1) + "session_relay";
     bool isolated = testsupport::EnterPrivateNetwork();
-    std::printf("session load on loopback%s: the session host against a plain relay, closed loop\n"
+    std::printf("session load on loopback%s: %s against a plain relay, closed loop\n"
                 "(msg/s delivered; latency one way under that load; server CPU per delivered message)\n",
-                isolated ? " (private network)" : "");
-    Child host = StartHost(), relay = StartRelay();
+                isolated ? " (private network)" : "",
+                g_relayAgainstItself ? "a plain relay in the host's place" : "the session host");
+    Child host = StartHost(), relay = StartRelay(kRelayPort);
     if (host.hello != "ready") Fail("the host did not start");
     if (relay.hello != "ready") Fail("the relay did not start (" + g_relayProgram + ")");
     for (int clients : sizes) {
@@ -623,6 +651,7 @@ int main(int argc, char** argv) {
         SleepUs(2000000);
         std::printf("idle CPU of the host: %.2f%% of one core\n", (ProcessCpuNs(host.pid) - cpu) / 2e7);
     }
+    if (g_relayAgainstItself) kill(host.pid, SIGTERM);
     Stop(host);
     kill(relay.pid, SIGTERM);
     Stop(relay);

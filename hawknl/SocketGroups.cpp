@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
 
@@ -25,28 +27,41 @@ namespace {
 // the other.
 constexpr int32_t kFirstGroup = 1 << 20;
 
-// The system's watch of a group's descriptors (epoll), closed with its last
+// A descriptor of a group's own (its watch, its wake), closed with its last
 // holder.
-struct WatchFd {
-    explicit WatchFd(int fd) : fd(fd) {}
-    ~WatchFd() {
+struct OwnFd {
+    explicit OwnFd(int fd) : fd(fd) {}
+    ~OwnFd() {
         if (fd >= 0) close(fd);
     }
-    WatchFd(const WatchFd&) = delete;
-    WatchFd& operator=(const WatchFd&) = delete;
+    OwnFd(const OwnFd&) = delete;
+    OwnFd& operator=(const OwnFd&) = delete;
     const int fd;
 };
 
-// A group: its sockets, in the order they were added, and the watch of
-// their descriptors (none when the system gave none: then every poll looks
-// at each descriptor). The watch tells a socket by its number; a descriptor
-// left in it by a socket deleted or closed meanwhile is not reported, as
-// only members count. A poll holds the watch it waits on, so a group
-// destroyed meanwhile closes it only after that wait.
+// A group: its sockets, in the order they were added, the watch of their
+// descriptors (epoll; none when the system gave none: then every poll looks
+// at each descriptor) and its wake (an eventfd, in the watch when there is
+// one). The watch tells a socket by its number; a descriptor left in it by
+// a socket deleted or closed meanwhile is not reported, as only members
+// count. A poll holds the descriptors it waits on, so a group destroyed
+// meanwhile closes them only after that wait.
 struct Group {
     std::vector<int32_t> members;
-    std::shared_ptr<WatchFd> watch;
+    std::shared_ptr<OwnFd> watch;
+    std::shared_ptr<OwnFd> wake;
 };
+
+// What the wake's event carries in the watch: no socket's (those carry a
+// descriptor, never -1, in the upper half).
+constexpr uint64_t kWakeEvent = ~uint64_t{0};
+
+// Takes back the wakes given so far: the next wait waits again.
+void Drain(const OwnFd& wake) {
+    uint64_t wakes;
+    while (read(wake.fd, &wakes, sizeof wakes) < 0 && errno == EINTR) {
+    }
+}
 
 struct Groups {
     std::mutex mutex;
@@ -131,10 +146,22 @@ int32_t nlGroupCreate() {
     if (!hawknl::Started()) return NL_INVALID;
     hawknl::Groups& groups = hawknl::TheGroups();
     std::lock_guard<std::mutex> guard(groups.mutex);
+    int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        hawknl::SetError(NL_SYSTEM_ERROR);
+        return NL_INVALID;
+    }
     int32_t group = groups.next++;
     hawknl::Group& created = groups.groups[group];
+    created.wake = std::make_shared<hawknl::OwnFd>(wake);
     int watch = epoll_create1(EPOLL_CLOEXEC);
-    if (watch >= 0) created.watch = std::make_shared<hawknl::WatchFd>(watch);
+    if (watch >= 0) {
+        created.watch = std::make_shared<hawknl::OwnFd>(watch);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = hawknl::kWakeEvent;
+        if (epoll_ctl(watch, EPOLL_CTL_ADD, wake, &event) != 0) created.watch.reset();
+    }
     return group;
 }
 
@@ -150,6 +177,15 @@ bool nlGroupDeleteSocket(int32_t group, int32_t socket) {
     return hawknl::ChangeGroup(group, [socket](hawknl::Group& g) {
         if (std::erase(g.members, socket) > 0) hawknl::Watch(g, socket, false);
     });
+}
+
+bool nlGroupWake(int32_t group) {
+    std::shared_ptr<hawknl::OwnFd> wake;
+    if (!hawknl::ChangeGroup(group, [&wake](hawknl::Group& g) { wake = g.wake; })) return false;
+    uint64_t one = 1;
+    while (write(wake->fd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 bool nlGroupDestroy(int32_t group) {
@@ -183,7 +219,7 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
     struct Release {
         ~Release() { entries.clear(); }
     } release;
-    std::shared_ptr<hawknl::WatchFd> watch;
+    std::shared_ptr<hawknl::OwnFd> watch, wake;
     {
         hawknl::Groups& groups = hawknl::TheGroups();
         std::lock_guard<std::mutex> guard(groups.mutex);
@@ -194,17 +230,28 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
         }
         handles = it->second.members;
         watch = it->second.watch;
+        wake = it->second.wake;
     }
     hawknl::AcquireAll(handles, members, entries);
-    // Without a watch every descriptor is looked at; with one, the system
-    // names the descriptors with something to read.
-    fds.resize(entries.size());
+    // Without a watch every descriptor is looked at, the wake's last; with
+    // one, the system names the descriptors with something to read.
+    fds.resize(entries.size() + 1);
     for (size_t i = 0; i < entries.size(); ++i) fds[i] = pollfd{entries[i]->fd, POLLIN, 0};
-    events.resize(entries.size() + 1);
+    fds[entries.size()] = pollfd{wake->fd, POLLIN, 0};
+    events.resize(entries.size() + 2);
+    bool woken = false;
     auto look = [&](int waitMs) {
-        if (!watch) return fds.empty() && waitMs == 0 ? 0 : poll(fds.data(), fds.size(), waitMs);
+        if (!watch) {
+            int n = poll(fds.data(), fds.size(), waitMs);
+            woken = n > 0 && fds[entries.size()].revents != 0;
+            return n;
+        }
         int n = epoll_wait(watch->fd, events.data(), static_cast<int>(events.size()), waitMs);
         for (int e = 0; e < n; ++e) {
+            if (events[e].data.u64 == hawknl::kWakeEvent) {
+                woken = true;
+                continue;
+            }
             int32_t socket = static_cast<int32_t>(events[e].data.u64 & 0xFFFFFFFFu);
             auto at = std::find(members.begin(), members.end(), socket);
             if (at != members.end()) {
@@ -242,7 +289,8 @@ int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t numbe
             if (hawknl::ReadyToRead(*entries[i], fds[i].revents) && ready < number) sockets[ready++] = members[i];
             fds[i].revents = 0;
         }
-        if (ready > 0 || timeout == 0) return ready;
+        if (woken) hawknl::Drain(*wake);
+        if (ready > 0 || timeout == 0 || woken) return ready;
         if (timeout < 0) {
             waitMs = -1;
             continue;

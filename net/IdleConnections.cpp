@@ -41,3 +41,13 @@ std::vector<int32_t> OverdueWithoutPlayers(const NetSession& session,
     }
     return overdue;
 }
+
+int MsUntilOverdue(const std::map<int32_t, ConnectionClock::time_point>& waiting, ConnectionClock::time_point now,
+                   int limitMs) {
+    if (waiting.empty()) return -1;
+    auto first = std::min_element(waiting.begin(), waiting.end(),
+                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+    auto due = first->second + std::chrono::milliseconds(limitMs);
+    if (due <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+}

@@ -28,3 +28,8 @@ int32_t OldestWithoutPlayers(const NetSession& session, const std::vector<int32_
 std::vector<int32_t> OverdueWithoutPlayers(const NetSession& session,
                                            std::map<int32_t, ConnectionClock::time_point>& waiting,
                                            ConnectionClock::time_point now, int limitMs);
+
+// Milliseconds (rounded up) until the first of the waiting connections is
+// past limitMs: 0 when one is, -1 when none waits.
+int MsUntilOverdue(const std::map<int32_t, ConnectionClock::time_point>& waiting, ConnectionClock::time_point now,
+                   int limitMs);

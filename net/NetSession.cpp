@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/NoDelay.h"
 #include "net/RealTimeWait.h"
@@ -76,7 +77,13 @@ void NetSession::StopThread() {
         SessionLock guard(lock);
         stopRequest = 1;
     }
+    WakeThread();
     while (Running()) SleepRealNanoseconds(50000);
+}
+
+void NetSession::WakeThread() {
+    int32_t group = wakeGroup.load();
+    if (group != -1) nlGroupWake(group);
 }
 
 void NetSession::Reset() {
@@ -105,6 +112,7 @@ int32_t NetSession::RegisterLocalPlayer(bool hidden, const char* name) {
         player->hosting = hosting;
         if (name != nullptr) std::strncpy(player->name, name, sizeof player->name - 1);
     }
+    WakeThread();
     RealTimeWait wait(kAnswerWaitMs);
     bool waited = false;
     for (;;) {

@@ -63,6 +63,9 @@ public:
     // Asks the session thread to end and waits until it has (at once when
     // none runs). Never hangs: the thread's passes never wait on a peer.
     void StopThread();
+    // Ends the session thread's wait for traffic, so that it sees at once
+    // what was just asked of it under the lock (nothing when none runs).
+    void WakeThread();
     // Stops the thread, closes both sockets, forgets every player and starts
     // the network library anew (ids start again at 101).
     void Reset();
@@ -93,6 +96,7 @@ public:
     uint8_t hosting = 0;
     std::atomic<int32_t> listenSocket{-1};
     std::atomic<int32_t> clientSocket{-1};
+    std::atomic<int32_t> wakeGroup{-1};  // the session thread's socket group while it runs
     PlayerList localPlayers;
     PlayerList remotePlayers;
     int32_t network = 0;      // set by Reset before use

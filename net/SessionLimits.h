@@ -67,12 +67,6 @@ constexpr int kAnswerWaitMs = 2500;
 // unsent bytes, hawknl/SocketTable.h); then that message is not sent and
 // the command that sent it fails. The connection stays (ms, real time).
 constexpr int kSendRoomWaitMs = 2500;
-// How long the session thread waits for traffic between passes (ms): the
-// shortest after a pass that had something to do, doubling up to the longest
-// while the session is idle. New local players and a stop request are seen
-// at most that late.
-constexpr int kShortestIdleWaitMs = 1;
-constexpr int kLongestIdleWaitMs = 16;
 
 // Downloads: the longest wait for the next data from the server (the
 // connection itself stands or fails within the network library's

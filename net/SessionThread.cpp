@@ -26,8 +26,8 @@ bool StopRequested(NetSession& session) {
 }
 
 // Registrations of new local players, and given-up players that were never
-// sent freed. Whether there were any.
-bool SendRegistrations(NetSession& session, SessionOutbox& out) {
+// sent freed.
+void SendRegistrations(NetSession& session, SessionOutbox& out) {
     bool any = false;
     {
         SessionLock guard(session.lock);
@@ -44,7 +44,6 @@ bool SendRegistrations(NetSession& session, SessionOutbox& out) {
         }
     }
     if (any) out.WriteAll(session.clientSocket);
-    return any;
 }
 
 // Where a batch read puts the messages it takes.
@@ -118,13 +117,12 @@ bool TakeInto(void* context, const void* data, int32_t size) {
 
 // Reads a socket's messages, up to budget bytes, into the pass; the error of
 // a socket that ended, else NL_NO_ERROR. moreWaiting is set when the budget
-// ran out, busy when any message came.
+// ran out.
 int32_t ReadBatch(NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
                   size_t budget) {
     ReadTarget target{&session, &state, connection, budget};
     int32_t taken = nlReadMessages(socket, std::numeric_limits<int32_t>::max(), TakeInto, &target);
     state.moreWaiting = state.moreWaiting || target.spent;
-    state.busy = state.busy || taken > 0;
     return taken < 0 ? nlGetError() : NL_NO_ERROR;
 }
 
@@ -157,7 +155,6 @@ void CloseUnregistered(NetSession& session, SessionThreadState& state) {
     for (int32_t connection :
          OverdueWithoutPlayers(session, state.unregistered, ConnectionClock::now(), state.unregisteredLimitMs)) {
         DropConnection(session, state, connection);
-        state.busy = true;
     }
 }
 
@@ -168,7 +165,6 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
         int32_t error = nlGetError();
         return error != NL_NOT_LISTEN && error != NL_SYSTEM_ERROR && error != NL_INVALID_SOCKET;
     }
-    state.busy = true;
     if (state.connections.size() >= kMaxConnections) {
         int32_t room = OldestWithoutPlayers(session, state.connections, state.ownConnection);
         if (room == -1) {
@@ -200,21 +196,23 @@ void BeginSessionThread(NetSession& session, SessionThreadState& state) {
     state.group = nlGroupCreate();
     if (session.clientSocket != -1) nlGroupAddSocket(state.group, session.clientSocket);
     if (session.listenSocket != -1) nlGroupAddSocket(state.group, session.listenSocket);
+    session.wakeGroup = state.group;
 }
 
 PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     SessionOutbox& out = state.outbox;
+    // One look at every socket (the wait's, when one came just before): only
+    // those with something to read are read. It comes before the looks at
+    // what the program asked, as it takes back the program's wakes.
+    if (!state.readyKnown) WaitForTraffic(state, 0);
+    state.readyKnown = false;
     if (StopRequested(session)) {
         out.WriteAll(session.clientSocket);
         return PassResult::kEnd;
     }
-    state.busy = SendRegistrations(session, out);
+    SendRegistrations(session, out);
 
     state.moreWaiting = false;
-    // One look at every socket (the wait's, when one came just before): only
-    // those with something to read are read.
-    if (!state.readyKnown) WaitForTraffic(state, 0);
-    state.readyKnown = false;
     int32_t* ready = state.ready;
     int32_t count = state.readyCount;
     int32_t* readyEnd = ready + count;
@@ -263,17 +261,19 @@ void WaitForTraffic(SessionThreadState& state, int ms) {
 
 void WaitBetweenPasses(SessionThreadState& state) {
     // The wait ends with the first traffic (at once when some is there
-    // already), and its look at the sockets serves the pass. After a busy
-    // pass it is the shortest: more is likely on its way, and a quiet moment
-    // costs one look rather than an empty pass. Output held for the next
-    // pass allows no wait: that pass writes it when nothing more came.
-    if (state.busy) state.idleWaitMs = kShortestIdleWaitMs;
-    WaitForTraffic(state, state.outbox.Empty() ? state.idleWaitMs : 0);
-    if (state.busy) return;
-    state.idleWaitMs = std::min(state.idleWaitMs * 2, kLongestIdleWaitMs);
+    // already) or the program's wake, and its look at the sockets serves the
+    // pass. It needs no timer but for connections still without a player.
+    // Output held for the next pass allows no wait: that pass writes it when
+    // nothing more came.
+    int waitMs = 0;
+    if (state.outbox.Empty()) {
+        waitMs = MsUntilOverdue(state.unregistered, ConnectionClock::now(), state.unregisteredLimitMs);
+    }
+    WaitForTraffic(state, waitMs);
 }
 
 void EndSessionThread(NetSession& session, SessionThreadState& state) {
+    session.wakeGroup = -1;
     for (int32_t connection : state.connections) nlClose(connection);
     state.connections.clear();
     state.unregistered.clear();

@@ -27,13 +27,11 @@ struct SessionThreadState {
     PassMessages messages;              // what the current pass read
     SessionOutbox outbox;               // what the current pass writes
     bool clientLost = false;            // the client socket ended: no longer waited on
-    bool busy = false;                  // the last pass had something to do
     bool moreWaiting = false;           // the last pass left messages to read: its output may wait
     int passesHeld = 0;                 // passes whose output waits in the outbox
     int32_t ready[kMaxConnections + 2]; // sockets found ready by the last wait
     int32_t readyCount = 0;
     bool readyKnown = false;            // a wait looked since the last pass
-    int idleWaitMs = 1;                 // the next wait for traffic
 };
 
 // Makes the group of the session's sockets. The flags were set by
@@ -60,9 +58,9 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state);
 // Waits up to ms for traffic on the session's sockets; the next pass reads
 // the sockets found ready.
 void WaitForTraffic(SessionThreadState& state, int ms);
-// Waits for traffic as long as the last passes allow: kShortestIdleWaitMs
-// after a busy pass, longer and longer (up to kLongestIdleWaitMs) while
-// idle; none while a pass's output is held. Traffic ends the wait at once.
+// Waits for traffic, or for the program's wake (NetSession::WakeThread),
+// without end; on the host at most until the first connection without a
+// player is due; not at all while a pass's output is held.
 void WaitBetweenPasses(SessionThreadState& state);
 
 // Closes the accepted connections and the group, then, as the thread's last

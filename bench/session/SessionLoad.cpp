@@ -51,7 +51,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -398,20 +397,14 @@ Child StartCommandClient(int port) {
 
 // ---- Figures.
 
-// CPU time (user and system, all threads) of a process so far, in ns.
+// CPU time (user and system, all threads) of a process so far, in ns: the
+// scheduler's own count, where /proc/PID/stat counts in ticks of 10 ms (a
+// fifth of a 16-byte row's whole CPU time on a server).
 int64_t ProcessCpuNs(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t end = text.rfind(')');
-    if (end == std::string::npos) return 0;
-    std::istringstream words(text.substr(end + 2));
-    std::string field;
-    int64_t user = 0, system = 0;
-    for (int i = 3; i <= 15 && words >> field; ++i) {
-        if (i == 14) user = std::atoll(field.c_str());
-        if (i == 15) system = std::atoll(field.c_str());
-    }
-    return (user + system) * (1000000000LL / sysconf(_SC_CLK_TCK));
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 struct Figures {

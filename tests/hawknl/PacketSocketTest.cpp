@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/NlFrame.h"
 #include "hawknl/SocketTable.h"
@@ -123,6 +124,40 @@ TEST_F(Library, ListenerAcceptsIntoTheSameTypeAndGroupsPollWholeMessages) {
     EXPECT_TRUE(nlGroupDestroy(group));
     EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 4, 0), -1);
     EXPECT_EQ(nlGetError(), NL_INVALID_GROUP);
+}
+
+// A wake from another thread ends a wait without end, whether it comes
+// during the wait or before it, and what is ready is still named.
+TEST_F(Library, AWakeEndsAGroupWaitFromAnotherThread) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
+    int32_t group = nlGroupCreate();
+    ASSERT_TRUE(nlGroupAddSocket(group, socket));
+    int32_t ready[2];
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 2, -1), 0);
+        returned = true;
+    });
+    while (!returned) {
+        ASSERT_TRUE(nlGroupWake(group));
+        std::this_thread::yield();
+    }
+    waiter.join();
+    // A wake given before a wait ends it.
+    ASSERT_TRUE(nlGroupWake(group));
+    EXPECT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 2, -1), 0);
+
+    SendRaw(pair.peer, NlFrame("hi"));
+    ASSERT_TRUE(nlGroupWake(group));
+    ASSERT_EQ(nlPollGroup(group, NL_READ_STATUS, ready, 2, -1), 1);
+    EXPECT_EQ(ready[0], socket);
+
+    EXPECT_TRUE(nlGroupDestroy(group));
+    EXPECT_FALSE(nlGroupWake(group));
+    EXPECT_EQ(nlGetError(), NL_INVALID_GROUP);
+    nlClose(socket);
 }
 
 TEST_F(Library, CloseOnAnotherThreadWakesABlockedReadAndNumbersAreNeverReused) {

@@ -30,6 +30,7 @@
 #include "net/NetSession.h"
 #include "net/SessionThread.h"
 #include "session/PlainRelay.h"
+#include "session/RawSession.h"
 
 namespace {
 
@@ -37,18 +38,9 @@ constexpr int kPayloadBytes = 16;
 
 // A session message in its frame.
 std::string Frame(uint8_t type, int32_t target, int32_t sender, const std::string& payload) {
-    std::string message("QVXN", 4);
-    message += static_cast<char>(type);
-    uint32_t length = static_cast<uint32_t>(payload.size());
-    message.append(reinterpret_cast<const char*>(&length), 4);
-    message.append(reinterpret_cast<const char*>(&target), 4);
-    message.append(reinterpret_cast<const char*>(&sender), 4);
-    message += payload;
-    message.append(3, '\0');
-    std::string frame("NL", 2);
-    frame += static_cast<char>(message.size() >> 8);
-    frame += static_cast<char>(message.size() & 0xFF);
-    return frame + message;
+    std::string frame;
+    AppendMessage(frame, type, target, sender, payload);
+    return frame;
 }
 
 // A raw client with one registered player.
@@ -58,20 +50,8 @@ struct Client {
     std::string in;
     int64_t texts = 0;  // text messages received
 
-    explicit Client(uint16_t port) {
-        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd);
-            fd = -1;
-            return;
-        }
-        int yes = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    explicit Client(uint16_t port) : fd(ConnectToLoopback(port)) {
+        if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     ~Client() {
         if (fd >= 0) close(fd);

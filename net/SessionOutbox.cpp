@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "hawknl/MessageBatches.h"
+
 SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
     auto [it, fresh] = index_.try_emplace(socket, used_);
     if (!fresh) return batches_[it->second];

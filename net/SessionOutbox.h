@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "hawknl/FrameBatch.h"
-#include "hawknl/MessageBatches.h"
 #include "net/KeptRoom.h"
 #include "net/NetPacket.h"
 #include "net/ShortCopy.h"

@@ -10,16 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "RawSession.h"
+
 namespace {
 
 constexpr size_t kMaxFrame = 16384;
 constexpr size_t kMaxOutput = 64u << 20;  // a peer this far behind is dropped
-
-int32_t Int32At(const uint8_t* bytes) {
-    int32_t value;
-    std::memcpy(&value, bytes, 4);
-    return value;
-}
 
 }  // namespace
 

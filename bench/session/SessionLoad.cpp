@@ -34,9 +34,6 @@
 // 26001 of this machine's loopback. Ends with status 1, saying why, when a
 // message was lost, a send failed, a row did not finish within a minute or a
 // query went unanswered.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -60,6 +57,7 @@
 #include "core/Services.h"
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
+#include "RawSession.h"
 #include "support/PrivateNetwork.h"
 
 namespace {
@@ -106,42 +104,14 @@ void WriteLine(int fd, const std::string& line) {
     }
 }
 
-// ---- Session messages on a raw socket.
-
-void PutInt32(std::string& bytes, size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
-
-int32_t Int32At(const uint8_t* bytes) {
-    int32_t value;
-    std::memcpy(&value, bytes, 4);
-    return value;
-}
-
-// Appends one framed message: 'N', 'L', length, then the 20 + payload bytes.
-void AppendMessage(std::string& out, uint8_t type, int32_t target, int32_t sender, const std::string& payload) {
-    size_t n = 20 + payload.size();
-    size_t at = out.size();
-    out.append({'N', 'L', static_cast<char>(n >> 8), static_cast<char>(n & 0xFF), 'Q', 'V', 'X', 'N',
-                static_cast<char>(type)});
-    out.append(12, '\0');
-    PutInt32(out, at + 9, static_cast<int32_t>(payload.size()));
-    PutInt32(out, at + 13, target);
-    PutInt32(out, at + 17, sender);
-    out += payload;
-    out.append(3, '\0');
-}
+// ---- Load clients: session messages on a raw socket (RawSession.h).
 
 // A load client: one connection, one player.
 class LoadClient {
 public:
     explicit LoadClient(int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-        int yes = 1;
-        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        fd_ = ConnectToLoopback(static_cast<uint16_t>(port));
+        if (fd_ < 0) return;
         std::string registration(152, '\0');
         PutInt32(registration, 0, -1);
         PutInt32(registration, 4, -1);

@@ -169,7 +169,7 @@ void BM_LoadScene(benchmark::State& state) {
     EachInFreshScene(state, [&](Rainbows3D& s) { s.LoadObject(scene.c_str(), 1); });
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // Loading one binary model of n vertices (at most the triangles a model
 // file may expand to).

@@ -6,7 +6,7 @@
 # straight reference measured in the same run. For the benchmarks measured
 # at several sizes (name/n) the ratio of the largest to the one four times
 # smaller follows the table: 4.0 is linear growth; the scene load's goal is
-# at most 4.6.
+# at most 4.15 for 16,000 objects against 4,000.
 #
 # Usage: bench/callgrind_scene3d.sh [build folder]
 # CALLGRIND_SCENE3D_ONLY="BM_RayQuery BM_RayReference" measures only those.
@@ -23,7 +23,7 @@ trap 'rm -rf "$work"' EXIT
 
 benchmarks=(${CALLGRIND_SCENE3D_ONLY:-
   BM_Build1000Cubes BM_Load1000Models
-  BM_LoadScene/1000 BM_LoadScene/2000 BM_LoadScene/4000
+  BM_LoadScene/1000 BM_LoadScene/2000 BM_LoadScene/4000 BM_LoadScene/8000 BM_LoadScene/16000
   BM_BuildObject/25000 BM_BuildObject/50000 BM_BuildObject/100000 BM_BuildObject/200000
   BM_LoadModel/12500 BM_LoadModel/25000 BM_LoadModel/50000
   BM_RayQuery BM_RayReference BM_SphereQuery BM_SphereReference BM_BoxQuery BM_BoxReference}

@@ -2,10 +2,11 @@
 //
 // Reserving n reallocates whenever n is not below the capacity: to the
 // minimum when n is at most the minimum, else to the next multiple of the
-// step above n. Appending, which grows with the input, asks for at least
-// twice the capacity whenever it has to grow, so n appends cost O(n) copies
-// (a fixed step would copy the list once per step: quadratic time). The
-// owner frees the elements (Free or the destructor).
+// step above n. Growing to n elements (appends, and tables that add elements
+// in blocks) asks for at least twice the capacity whenever it has to grow, so
+// reaching n elements costs O(n) copies however they arrive (a fixed step
+// would copy the list once per step: quadratic time). The owner frees the
+// elements (Free or the destructor).
 #pragma once
 
 #include <cstddef>
@@ -56,6 +57,15 @@ struct GrowList {
         capacity = static_cast<int32_t>(newCapacity);
     }
 
+    // Makes room for n elements as growth does: nothing while n is below the
+    // capacity, else a reserve of twice the capacity (or of n when that is
+    // more, or when twice would not fit in an int32).
+    void GrowTo(int32_t n) {
+        if (n < capacity) return;
+        const int64_t doubled = int64_t{capacity} * 2;
+        Reserve(doubled > n && doubled <= INT32_MAX - int64_t{step} ? static_cast<int32_t>(doubled) : n);
+    }
+
     void Append(const T& x) {
         if (IsElement(x)) {
             // x is an element of this list, which the growth may release.
@@ -96,13 +106,8 @@ private:
         return std::less_equal<const T*>()(data, &x) && std::less<const T*>()(&x, data + count);
     }
 
-    // An append reserves count + 1; when that grows the list, it reserves
-    // twice the capacity instead (or count + 1 where twice would not fit).
     void GrowForAppend() {
         if (count == INT32_MAX) throw std::bad_alloc();
-        if (count + 1 < capacity) return;
-        const int64_t doubled = int64_t{capacity} * 2;
-        const int64_t wanted = doubled > count + 1 && doubled <= INT32_MAX - int64_t{step} ? doubled : count + 1;
-        Reserve(static_cast<int32_t>(wanted));
+        GrowTo(count + 1);
     }
 };

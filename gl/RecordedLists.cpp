@@ -2,7 +2,6 @@
 // the lists or draws at once.
 #include <algorithm>
 #include <new>
-#include <utility>
 
 #include "gl/DrawList.h"
 #include "gl/FixedPoint.h"
@@ -14,13 +13,6 @@ namespace {
 DrawList& ImmediateList() {
     static DrawList list;
     return list;
-}
-
-int32_t TableCapacityFor(int32_t count) {
-    if (count <= 512) return 512;
-    const int64_t capacity = (int64_t{count} / 128 + 1) * 128;
-    if (capacity > INT32_MAX) throw std::bad_alloc();
-    return static_cast<int32_t>(capacity);
 }
 
 // The indices the index rule gives count vertices of the mode.
@@ -61,16 +53,10 @@ int32_t RenderContext::GenerateLists(int32_t n) {
     const int32_t oldCount = table.count;
     if (n <= 0) return oldCount;
     if (int64_t{oldCount} + n > INT32_MAX) throw std::bad_alloc();
-    const int32_t newCount = oldCount + n;
-    if (newCount >= table.capacity) {
-        const int32_t capacity = TableCapacityFor(newCount);
-        DrawList* fresh = new DrawList[static_cast<size_t>(capacity)];
-        for (int32_t i = 0; i < oldCount; ++i) fresh[i] = std::move(table.data[i]);
-        delete[] table.data;
-        table.data = fresh;
-        table.capacity = capacity;
-    }
-    table.count = newCount;
+    // The table grows as appends grow it, so a scene that makes its lists
+    // one at a time copies the table O(n) times in all.
+    table.GrowTo(oldCount + n);
+    table.count = oldCount + n;
     return oldCount;
 }
 

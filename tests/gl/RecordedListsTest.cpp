@@ -193,17 +193,23 @@ TEST_F(RecordedListsTest, ListTableGrowthKeepsEveryList) {
     const std::vector<int32_t> before = Indices(g_renderContext.lists[0]);
     EXPECT_EQ(RenderContext::GenerateLists(510), 1);
     EXPECT_EQ(g_renderContext.lists.capacity, 512);
-    EXPECT_EQ(RenderContext::GenerateLists(1), 511);  // count 512: rebuilt at 512
-    EXPECT_EQ(g_renderContext.lists.capacity, 512);
+    // The table grows as an append grows a list: at count 512 to twice its
+    // capacity by the step rule, then not again until it is full.
+    EXPECT_EQ(RenderContext::GenerateLists(1), 511);
+    EXPECT_EQ(g_renderContext.lists.capacity, 1152);
     EXPECT_EQ(Indices(g_renderContext.lists[0]), before);
-    EXPECT_EQ(RenderContext::GenerateLists(1), 512);  // count 513: rebuilt at 640
-    EXPECT_EQ(g_renderContext.lists.capacity, 640);
+    EXPECT_EQ(RenderContext::GenerateLists(1), 512);
+    EXPECT_EQ(g_renderContext.lists.capacity, 1152);
     EXPECT_EQ(g_renderContext.lists.count, 513);
+    EXPECT_EQ(Indices(g_renderContext.lists[0]), before);
+    // A block larger than twice the capacity gets the step rule's room for it.
+    EXPECT_EQ(RenderContext::GenerateLists(3000), 513);
+    EXPECT_EQ(g_renderContext.lists.capacity, 3584);
     EXPECT_EQ(Indices(g_renderContext.lists[0]), before);
     EXPECT_EQ(g_renderContext.lists[0].vertices[4].x, 40 << 16);
     EXPECT_EQ(g_renderContext.lists[0].hasTexture, 1);
-    EXPECT_EQ(RenderContext::GenerateLists(-3), 513);
-    EXPECT_EQ(g_renderContext.lists.count, 513);
+    EXPECT_EQ(RenderContext::GenerateLists(-3), 3513);
+    EXPECT_EQ(g_renderContext.lists.count, 3513);
 }
 
 TEST_F(RecordedListsTest, ListIndicesOutsideTheTableAreIgnored) {

@@ -1,8 +1,9 @@
 // Vec3: a point or vector of the 3D scene, three single-precision floats.
 //
-// The collision code is specified down to the order of its float
-// operations; these helpers fix that order: a dot product is
-// (a.x*b.x + a.y*b.y) + a.z*b.z, a cross product the usual right-handed one.
+// The collision answers must match bit for bit on every build, hits at an
+// edge included, so the order of their float operations is fixed; these
+// helpers fix it: a dot product is (a.x*b.x + a.y*b.y) + a.z*b.z, a cross
+// product the usual right-handed one.
 #pragma once
 
 #include <cmath>

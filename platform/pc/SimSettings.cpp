@@ -121,7 +121,7 @@ SimSettings Load() {
     s.captureDir = EnvText("GP2X_SIM_CAPTURE");
     LoadCaptureFrames(&s);
     s.exitAfterFrames = WholeSetting("GP2X_SIM_FRAMES", 0, LONG_MAX, -1, "not a frame count (0 or more)",
-                                     "none: the program ends by itself");
+                                     "no limit (the program runs until it is quit)");
     s.root = PathSetting("GP2X_SIM_ROOT", true, "none: the board has no files of its own");
 
     const std::string battery = EnvText("GP2X_SIM_BATTERY");

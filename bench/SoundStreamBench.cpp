@@ -7,7 +7,7 @@
 // opened once; each call reads it from its start again, as a loop does.
 // Counters as InTurns gives them: CPU milliseconds of each ten seconds,
 // their ratio and the minor page faults. bench/callgrind_bench.sh
-// 'SoundStream' '^ReadConverted\(' '^ReadPlain\(' gives their instructions.
+// 'SoundStream' '::ReadConverted\(' '::ReadPlain\(' gives their instructions.
 #include <benchmark/benchmark.h>
 #include <SDL/SDL.h>
 

@@ -147,16 +147,18 @@ Played MeasureTone(const std::string& capture) {
     return {seconds, swings / seconds};
 }
 
-// A 2.00 s tone of 440 Hz at half of full scale, mono, at each rate sound
+// A 1.00 s tone of 440 Hz at half of full scale, mono, at each rate sound
 // files are made at, played as WAVE music, as a WAVE sound effect and as MP3
-// music. The device runs at 44100 Hz.
+// music, lasts 1.00 s within 1% at 440 Hz within 0.5%. The device runs at
+// 44100 Hz; the mixer's own converter played 48000 Hz 8.7% long and low,
+// 32000 and 16000 Hz 28% short and high.
 TEST_F(SoundMixTest, AToneMadeAtAnyRatePlaysAsLongAndAsHighAsItWasMade) {
     enum class Kind { kWaveMusic, kWaveEffect, kMp3Music };
     CloseSound();  // each row captures from a device of its own
     for (const char* rate : {"8000", "11025", "16000", "22050", "24000", "32000", "44100", "48000"}) {
         const std::string wav = dir.File(std::string("tone") + rate + ".wav");
         const std::string mp3 = dir.File(std::string("tone") + rate + ".mp3");
-        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "2", "sine", "440", "vol", "0.5"});
+        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "1", "sine", "440", "vol", "0.5"});
         const testsupport::ProcessResult lame = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
         ASSERT_EQ(lame.status, 0) << lame.output;
         for (Kind kind : {Kind::kWaveMusic, Kind::kWaveEffect, Kind::kMp3Music}) {
@@ -182,7 +184,7 @@ TEST_F(SoundMixTest, AToneMadeAtAnyRatePlaysAsLongAndAsHighAsItWasMade) {
                 SDL_RWclose(stream);
             }
             const Played played = MeasureTone(Finish());
-            EXPECT_NEAR(played.seconds, 2.0, 0.02);
+            EXPECT_NEAR(played.seconds, 1.0, 0.01);
             EXPECT_NEAR(played.hertz, 440.0, 2.2);
         }
     }

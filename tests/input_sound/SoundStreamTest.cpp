@@ -20,11 +20,11 @@ using soundtest::ReadAll;
 
 class SoundStreamTest : public soundtest::SoundTest {
 protected:
-    // Half a second of a tone at 48000 Hz, stereo, as WAVE and as MP3 files;
-    // the path of the one named.
-    std::string Tone(const char* name) {
+    // A tone of seconds at rate Hz, stereo, as WAVE and as MP3 files; the
+    // path of the one named.
+    std::string Tone(const char* name, const char* rate, const char* seconds) {
         const std::string wav = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
-        soundtest::Sox({"-n", "-r", "48000", "-c", "2", "-b", "16", wav, "synth", "0.5", "sine", "440", "vol", "0.5"});
+        soundtest::Sox({"-n", "-r", rate, "-c", "2", "-b", "16", wav, "synth", seconds, "sine", "440", "vol", "0.5"});
         testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
         EXPECT_EQ(r.status, 0) << r.output;
         return dir.File(name);
@@ -37,7 +37,7 @@ TEST_F(SoundStreamTest, AConvertedStreamReadAgainFromItsStartGivesTheSameSamples
     for (const char* name : {"tone.wav", "tone.mp3"}) {
         SCOPED_TRACE(name);
         std::string reason;
-        SDL_RWops* stream = OpenSoundPath(Tone(name), SoundUse::kMusic, reason);
+        SDL_RWops* stream = OpenSoundPath(Tone(name, "48000", "0.25"), SoundUse::kMusic, reason);
         ASSERT_NE(stream, nullptr) << reason;
         const std::string first = ReadAll(stream);
         ASSERT_EQ(SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET), static_cast<int>(kCanonicalWaveHeaderBytes));
@@ -53,7 +53,9 @@ TEST_F(SoundStreamTest, AConvertedStreamReadAgainFromItsStartGivesTheSameSamples
 TEST_F(SoundStreamTest, AFileThatShrinksWhileStreamedPlaysSilenceForTheRest) {
     for (const char* name : {"tone.wav", "tone.mp3"}) {
         SCOPED_TRACE(name);
-        const std::string path = Tone(name);
+        // A second at the device's rate: what the file's stream has buffered
+        // when it shrinks lies well before the last quarter.
+        const std::string path = Tone(name, "44100", "1");
         std::string reason;
         SDL_RWops* stream = OpenSoundPath(path, SoundUse::kMusic, reason);
         ASSERT_NE(stream, nullptr) << reason;

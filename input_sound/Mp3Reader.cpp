@@ -4,42 +4,73 @@
 
 #include <cstring>
 
-#include "input_sound/SoundStream.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
 constexpr size_t kFrameHeaderBytes = 4;
 constexpr size_t kId3v2HeaderBytes = 10;
 constexpr uint64_t kId3v1Bytes = 128;
+// An APEv2 tag ends in a 32-byte footer: "APETAGEX", version, the size of
+// the tag without its header, item count, flags, 8 reserved bytes.
+constexpr uint64_t kApeFooterBytes = 32;
+constexpr uint32_t kApeHasHeader = 1u << 31;
 
-// Layer III bitrates in kbit/s by bitrate index (0: free format, 15: bad).
-constexpr uint32_t kMpeg1Bitrates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
-constexpr uint32_t kMpeg2Bitrates[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
-// Sample rates in Hz by rate index (3 is reserved).
-constexpr uint32_t kMpeg1Rates[4] = {44100, 48000, 32000, 0};
-constexpr uint32_t kMpeg2Rates[4] = {22050, 24000, 16000, 0};
+enum MpegVersion { kMpeg25 = 0, kMpegReserved = 1, kMpeg2 = 2, kMpeg1 = 3 };
+enum MpegLayer { kLayerReserved = 0, kLayer3 = 1, kLayer2 = 2, kLayer1 = 3 };
+
+// Bitrates in kbit/s by bitrate index (0: free format, 15: bad), for
+// MPEG-1 layers I, II, III and for the lower-rate MPEG-2 and 2.5 layers I and
+// II/III.
+constexpr uint32_t kMpeg1Bitrates[3][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}};
+constexpr uint32_t kLowRateBitrates[2][16] = {
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+// Sample rates in Hz by version and rate index (3 is reserved).
+constexpr uint32_t kRates[4][4] = {{11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
 struct FrameHeader {
-    uint32_t rate = 0;
+    int layer = 0;        // 1, 2 or 3
+    uint32_t rate = 0;    // Hz
     int channels = 0;
-    uint32_t bytes = 0;  // of the whole frame, header included
+    uint32_t bytes = 0;   // of the whole frame, header included
+    uint32_t samples = 0; // per channel
 };
 
-// Decodes a frame header the mixer may see; false for anything else.
-bool DecodeFrameHeader(const unsigned char* h, FrameHeader& frame) {
-    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
-    const int version = h[1] >> 3 & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5, 1: reserved
-    const int layer = h[1] >> 1 & 3;    // 1: layer III
-    if ((version != 3 && version != 2) || layer != 1) return false;
-    const bool mpeg1 = version == 3;
-    const uint32_t kbits = (mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[h[2] >> 4];
-    frame.rate = (mpeg1 ? kMpeg1Rates : kMpeg2Rates)[h[2] >> 2 & 3];
+enum class HeaderKind { kFrame, kFreeFormat, kNoFrame };
+
+// Decodes a frame header; kFrame with frame filled in for a frame the
+// decoder may see.
+HeaderKind DecodeFrameHeader(const unsigned char* h, FrameHeader& frame) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return HeaderKind::kNoFrame;
+    const int version = h[1] >> 3 & 3;
+    const int layerBits = h[1] >> 1 & 3;
+    const int bitrateIndex = h[2] >> 4;
+    frame.rate = kRates[version][h[2] >> 2 & 3];
+    if (version == kMpegReserved || layerBits == kLayerReserved || bitrateIndex == 15 || frame.rate == 0 ||
+        (h[3] & 3) == 2)
+        return HeaderKind::kNoFrame;
+    if (bitrateIndex == 0) return HeaderKind::kFreeFormat;
+    const bool mpeg1 = version == kMpeg1;
+    frame.layer = 4 - layerBits;
+    const uint32_t kbits = mpeg1 ? kMpeg1Bitrates[frame.layer - 1][bitrateIndex]
+                                 : kLowRateBitrates[frame.layer == 1 ? 0 : 1][bitrateIndex];
     const uint32_t padding = h[2] >> 1 & 1;
-    const int emphasis = h[3] & 3;
-    if (kbits == 0 || frame.rate == 0 || emphasis == 2) return false;
     frame.channels = (h[3] >> 6) == 3 ? 1 : 2;
-    frame.bytes = (mpeg1 ? 144000 : 72000) * kbits / frame.rate + padding;
-    return true;
+    if (frame.layer == 1) {
+        frame.bytes = (12000 * kbits / frame.rate + padding) * 4;
+        frame.samples = 384;
+    } else if (frame.layer == 2 || mpeg1) {
+        frame.bytes = 144000 * kbits / frame.rate + padding;
+        frame.samples = 1152;
+    } else {
+        frame.bytes = 72000 * kbits / frame.rate + padding;
+        frame.samples = 576;
+    }
+    return HeaderKind::kFrame;
 }
 
 bool RefuseMp3(std::string& reason, const std::string& what) {
@@ -63,6 +94,28 @@ bool SkipId3v2(const unsigned char* head, size_t headBytes, uint64_t fileSize, u
     return tagBytes <= fileSize;
 }
 
+// Reads count bytes at offset; false when they cannot be read.
+bool ReadAt(FILE* file, uint64_t offset, unsigned char* out, size_t count) {
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, count, file) == count;
+}
+
+// Takes the tags at the end of the frames (an ID3v1 tag last, an APEv2 tag
+// before it) off end, which the frames begin at or before; false when an
+// APEv2 tag's size is damaged or reaches before the frames.
+bool SkipEndTags(FILE* file, uint64_t begin, uint64_t& end) {
+    unsigned char tag[kApeFooterBytes];
+    if (end - begin >= kId3v1Bytes && ReadAt(file, end - kId3v1Bytes, tag, 3) && std::memcmp(tag, "TAG", 3) == 0)
+        end -= kId3v1Bytes;
+    if (end - begin < kApeFooterBytes || !ReadAt(file, end - kApeFooterBytes, tag, sizeof tag) ||
+        std::memcmp(tag, "APETAGEX", 8) != 0)
+        return true;
+    const uint64_t size = LoadLe32(tag + 12);
+    const uint64_t whole = size + ((LoadLe32(tag + 20) & kApeHasHeader) ? kApeFooterBytes : 0);
+    if (size < kApeFooterBytes || whole > end - begin) return false;
+    end -= whole;
+    return true;
+}
+
 }  // namespace
 
 bool IsMp3Header(const unsigned char* head, size_t size) {
@@ -79,14 +132,7 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     const size_t got = std::fread(head, 1, sizeof head, file);
     uint64_t at = 0;
     if (!SkipId3v2(head, got, size, at)) return RefuseMp3(reason, "damaged ID3 tag");
-
-    // An ID3v1 tag ends the frames.
-    if (size >= at + kId3v1Bytes) {
-        unsigned char tag[3];
-        if (fseeko(file, static_cast<off_t>(size - kId3v1Bytes), SEEK_SET) == 0 &&
-            std::fread(tag, 1, sizeof tag, file) == sizeof tag && std::memcmp(tag, "TAG", 3) == 0)
-            size -= kId3v1Bytes;
-    }
+    if (!SkipEndTags(file, at, size)) return RefuseMp3(reason, "damaged APE tag");
 
     frames = Mp3Frames{};
     frames.offset = at;
@@ -94,13 +140,16 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     while (at < size) {
         unsigned char h[kFrameHeaderBytes];
         FrameHeader frame;
-        if (size - at < kFrameHeaderBytes || fseeko(file, static_cast<off_t>(at), SEEK_SET) != 0 ||
-            std::fread(h, 1, sizeof h, file) != sizeof h || !DecodeFrameHeader(h, frame))
-            return RefuseMp3(reason, "no MPEG-1 or MPEG-2 layer III frame at byte " + std::to_string(at));
+        const HeaderKind kind = size - at < kFrameHeaderBytes || !ReadAt(file, at, h, sizeof h)
+                                    ? HeaderKind::kNoFrame
+                                    : DecodeFrameHeader(h, frame);
+        if (kind == HeaderKind::kFreeFormat)
+            return RefuseMp3(reason, "free-format bitrate at byte " + std::to_string(at) + ", not a listed one");
+        if (kind == HeaderKind::kNoFrame) return RefuseMp3(reason, "no MPEG audio frame at byte " + std::to_string(at));
         if (frames.count == 0) {
             first = frame;
-        } else if (frame.rate != first.rate || frame.channels != first.channels) {
-            return RefuseMp3(reason, "the format changes at byte " + std::to_string(at));
+        } else if (frame.rate != first.rate || frame.channels != first.channels || frame.layer != first.layer) {
+            return RefuseMp3(reason, "the rate, channel count or layer changes at byte " + std::to_string(at));
         }
         if (frame.bytes > size - at) return RefuseMp3(reason, "frame past the end of the file at byte " + std::to_string(at));
         at += frame.bytes;
@@ -110,25 +159,6 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     frames.length = at - frames.offset;
     frames.rate = first.rate;
     frames.channels = first.channels;
+    frames.samples = frames.count * first.samples;
     return true;
-}
-
-SDL_RWops* OpenCheckedMp3(FILE* file, std::string& reason) {
-    Mp3Frames frames;
-    if (!ReadMp3(file, frames, reason)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    SDL_RWops* stream = OpenSoundStream(file, std::string(), frames.offset, frames.length);
-    if (!stream) reason = "Bad MP3 file (2 GB or more)";
-    return stream;
-}
-
-SDL_RWops* OpenCheckedMp3(const char* path, std::string& reason) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        reason = std::string("Couldn't open '") + path + "'";
-        return nullptr;
-    }
-    return OpenCheckedMp3(file, reason);
 }

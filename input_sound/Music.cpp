@@ -5,7 +5,7 @@
 
 #include "core/NumberConversion.h"
 #include "core/StringValue.h"
-#include "input_sound/MusicStream.h"
+#include "input_sound/SoundFile.h"
 
 Mix_Music* g_currentMusic = nullptr;
 double g_lastMusicVolume = -1.0;
@@ -38,14 +38,21 @@ void ReleaseCurrentMusic() {
 void PlayMusicFile(const char* foundPath) {
     std::string refusal;
     if (foundPath) {
-        // The mixer gets only the stream our readers built, and does not
-        // close it: on a failed load its loaders have closed a stream twice.
-        MusicStream music = OpenMusicStream(foundPath, refusal);
-        if (music.stream) g_currentMusic = Mix_LoadMUSType_RW(music.stream, music.type, 0);
+        // The mixer gets only the stream our readers built, always as WAVE
+        // music, and does not close it: on a failed load its loaders have
+        // closed a stream twice.
+        FILE* file = std::fopen(foundPath, "rb");
+        SDL_RWops* stream = nullptr;
+        if (!file) {
+            refusal = std::string("Couldn't open '") + foundPath + "'";
+        } else {
+            stream = OpenSoundFile(file, SoundUse::kMusic, refusal);
+        }
+        if (stream) g_currentMusic = Mix_LoadMUSType_RW(stream, MUS_WAV, 0);
         if (g_currentMusic) {
-            g_musicStream = music.stream;
-        } else if (music.stream) {
-            SDL_RWclose(music.stream);
+            g_musicStream = stream;
+        } else if (stream) {
+            SDL_RWclose(stream);
         }
     }
     if (!g_currentMusic) {

@@ -19,8 +19,9 @@ StringValue& MusicPath();
 void ReleaseCurrentMusic();
 // The rest of the music command, once the name resolved: loads foundPath
 // (null when the case-insensitive lookup found nothing) through
-// input_sound/MusicStream.h and loops it; on failure prints "PLAYMUSIC:" and
-// why the file was refused before the mixer saw it, or the mixer's error.
+// input_sound/SoundFile.h and loops it; on failure prints "PLAYMUSIC:" and
+// why the file was refused before the mixer saw it ("Couldn't open
+// '<path>'" when it cannot be opened), or the mixer's error.
 // Either way the last volume becomes 1.0 and the music volume full.
 void PlayMusicFile(const char* foundPath);
 // Sets the music volume (0..1) when it differs from the last one set.

@@ -1,41 +1,141 @@
 #include "input_sound/SoundStream.h"
 
-#include <sys/types.h>
+#include <SDL/SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <bit>
 #include <cstring>
-#include <utility>
+#include <string>
 
+#include "core/LittleEndian.h"
+#include "input_sound/RateConverter.h"
+#include "input_sound/SeekTarget.h"
 #include "input_sound/SoundFileLimits.h"
 
 namespace {
 
+// The samples are handed to the mixer as they lie in memory.
+static_assert(std::endian::native == std::endian::little, "the stream's 16-bit samples are little-endian");
+
+constexpr uint16_t kStreamSampleBits = 16;
+constexpr uint32_t kCanonicalFormatBytes = 16;
+// Frames made at a time, at the stream's rate; and frames read from the
+// source at a time for the converter. At most 2 channels each.
+constexpr size_t kBlockFrames = 1024;
+
 struct SoundStreamState {
     SDL_RWops stream;
-    std::string prefix;
-    FILE* file = nullptr;
-    uint64_t offset = 0;  // of the range in the file
-    uint64_t size = 0;    // prefix and range
-    uint64_t at = 0;      // read position in the stream
+    std::string header;
+    std::unique_ptr<SampleSource> source;
+    std::unique_ptr<RateConverter> converter;  // null when the rates are equal
+    int channels = 0;                          // of the stream
+    uint64_t size = 0;                         // header and samples, bytes
+    uint64_t at = 0;                           // read position in the stream
+    // The block of samples made last: bytes [madeFrom, madeTo) of the samples.
+    uint64_t madeFrom = 0;
+    uint64_t madeTo = 0;
+    int16_t made[kBlockFrames * 2] = {};
+    // Source frames read and not yet converted: [inputAt, inputEnd) of input.
+    int16_t input[kBlockFrames * 2] = {};
+    size_t inputAt = 0;
+    size_t inputEnd = 0;
+    bool sourceEnded = false;     // the source gave its last frame
+    bool convertedAll = false;    // and the converter too
 };
 
 SoundStreamState& StateOf(SDL_RWops* context) { return *static_cast<SoundStreamState*>(context->hidden.unknown.data1); }
 
+std::string CanonicalWaveHeader(const StreamFormat& format, uint32_t sampleBytes) {
+    const uint32_t frameBytes = static_cast<uint32_t>(format.channels) * (kStreamSampleBits / 8u);
+    std::string out;
+    out.reserve(kCanonicalWaveHeaderBytes);
+    out += "RIFF";
+    AppendLe32(out, kCanonicalWaveHeaderBytes - 8 + sampleBytes);
+    out += "WAVEfmt ";
+    AppendLe32(out, kCanonicalFormatBytes);
+    AppendLe16(out, kWavePcmFormat);
+    AppendLe16(out, static_cast<uint32_t>(format.channels));
+    AppendLe32(out, format.rate);
+    AppendLe32(out, format.rate * frameBytes);
+    AppendLe16(out, frameBytes);
+    AppendLe16(out, kStreamSampleBits);
+    out += "data";
+    AppendLe32(out, sampleBytes);
+    return out;
+}
+
+// Up to count frames at the stream's rate, in the source's channels; 0 only
+// once everything is out.
+size_t MakeFrames(SoundStreamState& state, int16_t* out, size_t count) {
+    SampleSource& source = *state.source;
+    if (!state.converter) {
+        const size_t got = state.sourceEnded ? 0 : source.Read(out, count);
+        state.sourceEnded = got == 0;
+        return got;
+    }
+    const size_t channels = static_cast<size_t>(source.channels());
+    size_t made = 0;
+    while (made == 0 && !state.convertedAll) {
+        if (state.inputAt == state.inputEnd && !state.sourceEnded) {
+            state.inputEnd = source.Read(state.input, kBlockFrames);
+            state.inputAt = 0;
+            state.sourceEnded = state.inputEnd == 0;
+        }
+        const bool end = state.inputAt == state.inputEnd;
+        size_t used = 0;
+        made = state.converter->Convert(end ? nullptr : state.input + state.inputAt * channels,
+                                        state.inputEnd - state.inputAt, used, out, count);
+        state.inputAt += used;
+        // A call that neither takes nor gives anything ends the conversion.
+        if (made == 0 && (end || used == 0)) state.convertedAll = true;
+    }
+    return made;
+}
+
+// Turns count frames of samples from one channel count to another, in place
+// (samples has room for count frames of either).
+void MapChannels(int16_t* samples, size_t count, int from, int to) {
+    if (from == 1 && to == 2) {
+        for (size_t i = count; i-- > 0;) samples[2 * i] = samples[2 * i + 1] = samples[i];
+    } else if (from == 2 && to == 1) {
+        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((samples[2 * i] + samples[2 * i + 1]) / 2);
+    }
+}
+
+// Makes the block of samples after the last one.
+void MakeNextBlock(SoundStreamState& state) {
+    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(state.channels);
+    const uint64_t sampleBytes = state.size - state.header.size();
+    const size_t frames = static_cast<size_t>(std::min<uint64_t>(kBlockFrames, (sampleBytes - state.madeTo) / frameBytes));
+    const int sourceChannels = state.source->channels();
+    size_t got = 0;
+    while (got < frames) {
+        const size_t n = MakeFrames(state, state.made + got * static_cast<size_t>(sourceChannels), frames - got);
+        if (n == 0) break;
+        got += n;
+    }
+    MapChannels(state.made, got, sourceChannels, state.channels);
+    std::fill(state.made + got * static_cast<size_t>(state.channels), state.made + frames * static_cast<size_t>(state.channels),
+              int16_t{0});
+    state.madeFrom = state.madeTo;
+    state.madeTo += frames * frameBytes;
+}
+
+// Back to the first sample: the source and the converter start again.
+void Restart(SoundStreamState& state) {
+    state.sourceEnded = !state.source->Restart();
+    if (state.converter) state.converter->Restart();
+    state.convertedAll = false;
+    state.inputAt = state.inputEnd = 0;
+    state.madeFrom = state.madeTo = 0;
+}
+
 int SDLCALL Seek(SDL_RWops* context, int offset, int whence) {
     SoundStreamState& state = StateOf(context);
-    int64_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = static_cast<int64_t>(state.at);
-    } else if (whence == SEEK_END) {
-        base = static_cast<int64_t>(state.size);
-    } else if (whence != SEEK_SET) {
-        return -1;
-    }
-    const int64_t to = base + offset;
-    if (to < 0 || static_cast<uint64_t>(to) > state.size) return -1;
+    const int64_t to = SeekTarget(state.at, state.size, offset, whence);
+    if (to < 0) return -1;
     state.at = static_cast<uint64_t>(to);
-    return static_cast<int>(state.at);
+    return static_cast<int>(to);
 }
 
 int SDLCALL Read(SDL_RWops* context, void* buffer, int size, int count) {
@@ -46,14 +146,17 @@ int SDLCALL Read(SDL_RWops* context, void* buffer, int size, int count) {
     const uint64_t whole = wanted / static_cast<uint64_t>(size) * static_cast<uint64_t>(size);
     auto* out = static_cast<unsigned char*>(buffer);
     uint64_t done = 0;
-    if (state.at < state.prefix.size()) {
-        done = std::min<uint64_t>(whole, state.prefix.size() - state.at);
-        std::memcpy(out, state.prefix.data() + state.at, done);
+    if (state.at < state.header.size()) {
+        done = std::min<uint64_t>(whole, state.header.size() - state.at);
+        std::memcpy(out, state.header.data() + state.at, done);
     }
-    if (done < whole) {
-        const uint64_t inRange = state.at + done - state.prefix.size();
-        if (fseeko(state.file, static_cast<off_t>(state.offset + inRange), SEEK_SET) == 0)
-            done += std::fread(out + done, 1, whole - done, state.file);
+    while (done < whole) {
+        const uint64_t from = state.at + done - state.header.size();
+        if (from < state.madeFrom) Restart(state);
+        while (from >= state.madeTo) MakeNextBlock(state);
+        const uint64_t n = std::min(state.madeTo - from, whole - done);
+        std::memcpy(out + done, reinterpret_cast<const unsigned char*>(state.made) + (from - state.madeFrom), n);
+        done += n;
     }
     state.at += done;
     return static_cast<int>(done / static_cast<uint64_t>(size));
@@ -63,24 +166,39 @@ int SDLCALL Write(SDL_RWops*, const void*, int, int) { return -1; }
 
 int SDLCALL Close(SDL_RWops* context) {
     if (!context) return 0;
-    SoundStreamState* state = &StateOf(context);
-    std::fclose(state->file);
-    delete state;
+    delete &StateOf(context);
     return 0;
 }
 
 }  // namespace
 
-SDL_RWops* OpenSoundStream(FILE* file, std::string prefix, uint64_t offset, uint64_t length) {
-    if (length >= kMaxSoundStreamBytes || prefix.size() >= kMaxSoundStreamBytes - length) {
-        std::fclose(file);
-        return nullptr;
+StreamFormat DeviceStreamFormat(const SampleSource& source) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0)
+        return {source.rate(), source.channels()};
+    return {static_cast<uint32_t>(rate), channels == 1 ? 1 : 2};
+}
+
+uint64_t StreamSampleBytes(const SampleSource& source, const StreamFormat& format) {
+    const uint64_t frames = (source.frames() * format.rate + source.rate() - 1) / source.rate();
+    return frames * static_cast<uint64_t>(format.channels) * (kStreamSampleBits / 8u);
+}
+
+SDL_RWops* OpenSoundStream(std::unique_ptr<SampleSource> source, const StreamFormat& format) {
+    const uint64_t sampleBytes = StreamSampleBytes(*source, format);
+    if (sampleBytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) return nullptr;
+    std::unique_ptr<RateConverter> converter;
+    if (format.rate != source->rate()) {
+        converter = RateConverter::Create(source->rate(), format.rate, source->channels());
+        if (!converter) return nullptr;
     }
     auto* state = new SoundStreamState;
-    state->prefix = std::move(prefix);
-    state->file = file;
-    state->offset = offset;
-    state->size = state->prefix.size() + length;
+    state->header = CanonicalWaveHeader(format, static_cast<uint32_t>(sampleBytes));
+    state->source = std::move(source);
+    state->converter = std::move(converter);
+    state->channels = format.channels;
+    state->size = state->header.size() + sampleBytes;
     SDL_RWops& stream = state->stream;
     std::memset(&stream, 0, sizeof stream);
     stream.seek = Seek;

@@ -4,50 +4,57 @@
 
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "input_sound/SoundFileLimits.h"
-#include "input_sound/SoundStream.h"
 
 namespace {
 
 constexpr size_t kRiffHeaderBytes = 12;
 constexpr size_t kChunkHeaderBytes = 8;
 constexpr uint32_t kPcmFormatBytes = 16;
-
-uint16_t WaveField16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-uint32_t WaveField32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutWaveField16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8 & 0xFF);
-}
-
-void PutWaveField32(std::string& out, uint32_t v) {
-    PutWaveField16(out, v & 0xFFFF);
-    PutWaveField16(out, v >> 16);
-}
+// The extensible format: the PCM fields, the size of the extension (2
+// bytes), valid bits (2), channel mask (4), then the sub-format's GUID (16).
+constexpr uint32_t kExtensibleFormatBytes = 40;
+constexpr size_t kSubFormatAt = 24;
+// The GUID of an extensible sub-format: its format code (2 bytes), then these.
+constexpr unsigned char kSubFormatGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 bool RefuseWave(std::string& reason, const std::string& what) {
     reason = "Bad WAV file (" + what + ")";
     return false;
 }
 
-// Checks the first 16 bytes of a "fmt " chunk and keeps the format.
-bool ReadFormat(const unsigned char* fields, WaveSound& sound, std::string& reason) {
-    const uint16_t format = WaveField16(fields);
-    sound.channels = WaveField16(fields + 2);
-    sound.rate = WaveField32(fields + 4);
-    sound.bits = WaveField16(fields + 14);
+// The format code of a format chunk's fields (length bytes of them, at most
+// kExtensibleFormatBytes read): an extensible format's sub-format, or the
+// plain code. False when an extensible chunk is too short to say.
+bool FormatCode(const unsigned char* fields, uint32_t length, uint16_t& code, std::string& reason) {
+    code = LoadLe16(fields);
+    if (code != kWaveExtensibleFormat) return true;
+    if (length < kExtensibleFormatBytes)
+        return RefuseWave(reason, "extensible format chunk of " + std::to_string(length) + " bytes");
+    if (std::memcmp(fields + kSubFormatAt + 2, kSubFormatGuidTail, sizeof kSubFormatGuidTail) != 0)
+        return RefuseWave(reason, "extensible format of an unknown kind, not PCM");
+    code = LoadLe16(fields + kSubFormatAt);
+    return true;
+}
+
+// Checks the fields of a "fmt " chunk (length bytes, of which at most
+// kExtensibleFormatBytes were read) and keeps the format.
+bool ReadFormat(const unsigned char* fields, uint32_t length, WaveSound& sound, std::string& reason) {
+    uint16_t format = 0;
+    if (!FormatCode(fields, length, format, reason)) return false;
+    sound.channels = LoadLe16(fields + 2);
+    sound.rate = LoadLe32(fields + 4);
+    sound.bits = LoadLe16(fields + 14);
     if (format != kWavePcmFormat) return RefuseWave(reason, "format " + std::to_string(format) + " is not PCM");
     if (sound.channels < kWaveMinChannels || sound.channels > kWaveMaxChannels)
-        return RefuseWave(reason, std::to_string(sound.channels) + " channels");
+        return RefuseWave(reason, std::to_string(sound.channels) + " channels, not 1 or 2");
     if (sound.rate < kWaveMinRate || sound.rate > kWaveMaxRate)
-        return RefuseWave(reason, "rate of " + std::to_string(sound.rate) + " Hz");
+        return RefuseWave(reason, "rate of " + std::to_string(sound.rate) + " Hz, not " + std::to_string(kWaveMinRate) + " to " +
+                                      std::to_string(kWaveMaxRate) + " Hz");
     if (sound.bits != kWaveSmallSampleBits && sound.bits != kWaveLargeSampleBits)
-        return RefuseWave(reason, std::to_string(sound.bits) + " bits per sample");
+        return RefuseWave(reason, std::to_string(sound.bits) + " bits per sample, not 8 or 16");
     return true;
 }
 
@@ -73,15 +80,16 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason) {
         if (fseeko(file, static_cast<off_t>(at), SEEK_SET) != 0 || std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk)
             return RefuseWave(reason, "cannot be read");
         const uint64_t body = at + kChunkHeaderBytes;
-        const uint32_t length = WaveField32(chunk + 4);
+        const uint32_t length = LoadLe32(chunk + 4);
         const bool inFile = length <= size - body;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             if (length < kPcmFormatBytes)
                 return RefuseWave(reason, "format chunk of " + std::to_string(length) + " bytes");
             if (!inFile) return RefuseWave(reason, "format chunk past the end of the file");
-            unsigned char fields[kPcmFormatBytes];
-            if (std::fread(fields, 1, sizeof fields, file) != sizeof fields) return RefuseWave(reason, "cannot be read");
-            if (!ReadFormat(fields, sound, reason)) return false;
+            unsigned char fields[kExtensibleFormatBytes] = {};
+            const size_t wanted = length < sizeof fields ? length : sizeof fields;
+            if (std::fread(fields, 1, wanted, file) != wanted) return RefuseWave(reason, "cannot be read");
+            if (!ReadFormat(fields, length, sound, reason)) return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
             if (!inFile) return RefuseWave(reason, "data past the end of the file");
@@ -97,48 +105,7 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason) {
     const uint32_t frameBytes = sound.channels * (sound.bits / 8u);
     dataBytes -= dataBytes % frameBytes;
     if (dataBytes == 0) return RefuseWave(reason, "no samples");
-    if (dataBytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) return RefuseWave(reason, "2 GB of samples or more");
     sound.dataOffset = dataOffset;
     sound.dataBytes = static_cast<uint32_t>(dataBytes);
     return true;
-}
-
-std::string CanonicalWaveHeader(const WaveSound& sound) {
-    const uint32_t frameBytes = sound.channels * (sound.bits / 8u);
-    std::string out;
-    out.reserve(kCanonicalWaveHeaderBytes);
-    out += "RIFF";
-    PutWaveField32(out, kCanonicalWaveHeaderBytes - 8 + sound.dataBytes);
-    out += "WAVEfmt ";
-    PutWaveField32(out, kPcmFormatBytes);
-    PutWaveField16(out, kWavePcmFormat);
-    PutWaveField16(out, sound.channels);
-    PutWaveField32(out, sound.rate);
-    PutWaveField32(out, sound.rate * frameBytes);
-    PutWaveField16(out, frameBytes);
-    PutWaveField16(out, sound.bits);
-    out += "data";
-    PutWaveField32(out, sound.dataBytes);
-    return out;
-}
-
-SDL_RWops* OpenCanonicalWave(FILE* file, std::string& reason, WaveSound* format) {
-    WaveSound sound;
-    if (!ReadWave(file, sound, reason)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    SDL_RWops* stream = OpenSoundStream(file, CanonicalWaveHeader(sound), sound.dataOffset, sound.dataBytes);
-    if (!stream) reason = "Bad WAV file (2 GB or more)";
-    if (stream && format) *format = sound;
-    return stream;
-}
-
-SDL_RWops* OpenCanonicalWave(const char* path, std::string& reason, WaveSound* format) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        reason = std::string("Couldn't open '") + path + "'";
-        return nullptr;
-    }
-    return OpenCanonicalWave(file, reason, format);
 }

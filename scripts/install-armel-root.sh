@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the armel library root of the ARM cross build: Debian's armel
 # packages of the libraries the program and the tests link (SDL, SDL_mixer,
-# libpng, LZO, zlib, GoogleTest) with everything they need at run time,
-# unpacked into one folder. The cross build (cmake/arm-linux-gnueabi.cmake)
-# takes headers and libraries from it, and qemu-arm takes it as the root of
-# the ARM programs' shared libraries.
+# libmpg123, libsoxr, libpng, LZO, zlib, GoogleTest) with everything they
+# need at run time, unpacked into one folder. The cross build
+# (cmake/arm-linux-gnueabi.cmake) takes headers and libraries from it, and
+# qemu-arm takes it as the root of the ARM programs' shared libraries.
 #
 # The packages are unpacked rather than installed as :armel packages because
 # Debian gives a library the same version on every architecture it is
@@ -18,9 +18,10 @@ set -euo pipefail
 
 root="${GP2X_ARMEL_ROOT:-/opt/gp2x-armel-root}"
 # Unpacked with every library they need at run time.
-RUNTIME=(libc6 libstdc++6 libgcc-s1 libatomic1 libsdl1.2debian libsdl-mixer1.2 libpng16-16 liblzo2-2 zlib1g)
+RUNTIME=(libc6 libstdc++6 libgcc-s1 libatomic1 libsdl1.2debian libsdl-mixer1.2 libmpg123-0 libsoxr0 libpng16-16 liblzo2-2
+         zlib1g)
 # Unpacked alone: headers, link names, pkg-config and CMake files.
-DEVELOPMENT=(libsdl1.2-dev libsdl-mixer1.2-dev libpng-dev liblzo2-dev zlib1g-dev libgtest-dev libgmock-dev)
+DEVELOPMENT=(libsdl1.2-dev libsdl-mixer1.2-dev libmpg123-dev libsoxr-dev libpng-dev liblzo2-dev zlib1g-dev libgtest-dev libgmock-dev)
 
 wanted="${RUNTIME[*]} | ${DEVELOPMENT[*]}"
 if [ -f "$root/.packages" ] && [ "$(head -n1 "$root/.packages")" = "$wanted" ]; then

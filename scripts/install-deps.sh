@@ -12,7 +12,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl1.2-dev libsdl-mixer1.2-dev
+  libsdl1.2-dev libsdl-mixer1.2-dev libmpg123-dev libsoxr-dev
   libpng-dev zlib1g-dev liblzo2-dev
   python3 python3-lzo python3-pil
   imagemagick pngcheck sox libsox-fmt-mp3 lame

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Seeds of Mp3Fuzz: short MP3 files encoded by lame, as the game's music is
-made: the game's own format (44100 Hz mono, 96 kbit/s), other MPEG-1 and
-MPEG-2 rates, variable bitrate, ID3 tags around the frames; and random bytes
-with a .mp3 name."""
+made: the game's own format (44100 Hz mono, 96 kbit/s), other MPEG-1,
+MPEG-2 and MPEG-2.5 rates, variable bitrate, ID3 and APEv2 tags around the
+frames; silent layer I and II frames; and random bytes with a .mp3 name."""
 import math
 import os
 import random
@@ -36,6 +36,18 @@ def lame(rate, channels, options):
             return f.read()
 
 
+def ape_tag():
+    item = struct.pack('<II', 5, 0) + b'Title\0tune!'
+    size = len(item) + 32
+    def part(flags):
+        return b'APETAGEX' + struct.pack('<IIII', 2000, size, 1, flags) + bytes(8)
+    return part(0xA0000000) + item + part(0x80000000)
+
+
+def silent_frames(header, size, count=8):
+    return (header + bytes(size - len(header))) * count
+
+
 random.seed(3)
 seedkit.write_seeds({
     'game-44100-mono-96k.mp3': lame(44100, 1, ['-m', 'm', '-b', '96']),
@@ -44,5 +56,9 @@ seedkit.write_seeds({
     '22050-mono.mp3': lame(22050, 1, ['-b', '32']),
     '16000-stereo.mp3': lame(16000, 2, ['-b', '24']),
     'tagged.mp3': lame(24000, 1, ['-b', '32', '--add-id3v2', '--tt', 'title', '--ta', 'artist']),
+    '8000-mono.mp3': lame(8000, 1, ['-b', '16']),
+    '11025-stereo-ape.mp3': lame(11025, 2, ['-b', '24']) + ape_tag(),
+    'layer1-44100.mp3': silent_frames(b'\xff\xff\x80\xc0', 276),
+    'layer2-22050.mp3': silent_frames(b'\xff\xf5\x80\xc0', 417),
     'noise.mp3': bytes(random.randrange(256) for _ in range(2000)),
 })

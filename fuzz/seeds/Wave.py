@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Seeds of WaveFuzz: WAVE files in every form the reader takes (8 or 16
-bits, mono or stereo, rates at both ends), with their chunks in several
+bits, mono or stereo, rates at both ends, the extensible format), with their chunks in several
 orders and odd chunks padded, and a few it refuses."""
 import math
 import struct
@@ -46,6 +46,8 @@ seeds['junk-first.wav'] = riff(chunk(b'junk', b'padding'), chunk(b'PAD ', b'x'),
 seeds['rate-1k.wav'] = riff(fmt(1, 1000, 8), data(1, 8, 200))
 seeds['rate-384k.wav'] = riff(fmt(2, 384000, 16), data(2, 16, 200))
 seeds['fact-list.wav'] = riff(fmt(2, 48000, 16), chunk(b'fact', struct.pack('<I', 64)), chunk(b'LIST', b'INFOISFT'), data(2, 16))
+extensible = struct.pack('<HHI', 22, 16, 3) + struct.pack('<H', 1) + b'\0\0\0\0\x10\0\x80\0\0\xaa\0\x38\x9b\x71'
+seeds['extensible-pcm.wav'] = riff(fmt(2, 48000, 16, tag=0xFFFE, extra=extensible), data(2, 16))
 seeds['no-data.wav'] = riff(fmt(2, 44100, 16))
 seeds['float.wav'] = riff(fmt(2, 44100, 32, tag=3), data(2, 32 // 2))
 seedkit.write_seeds(seeds)

@@ -1,8 +1,10 @@
-// Sound files the mixer crashed on or wrote past its buffers for, made at
-// test time, through the music command and the sound-effect load: each
-// damaged one is refused with its failure line before the mixer sees it, a
-// sound one with chunks the mixer mishandled plays from its canonical form,
-// and the program goes on playing sound.
+// Sound files the mixer crashed on or wrote past its buffers for, and valid
+// ones that were refused, made at test time, through the music command and
+// the sound-effect load: each damaged one is refused with its failure line
+// before the mixer sees it, a sound one (with chunks the mixer mishandled,
+// at a rate its MP3 decoder overran, in the extensible WAVE format or with
+// an APEv2 tag) plays from the stream our readers build, and the program
+// goes on playing sound.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
@@ -58,9 +60,16 @@ std::string RandomBytes(size_t n) {
     return out;
 }
 
+// The extensible form of a format chunk, with the PCM sub-format.
+std::string ExtensibleFormat(uint32_t channels, uint32_t rate) {
+    const uint32_t frame = channels * 2;
+    return Chunk("fmt ", Le16(0xFFFE) + Le16(channels) + Le32(rate) + Le32(rate * frame) + Le16(frame) + Le16(16) +
+                             Le16(22) + Le16(16) + Le32(3) + Le16(1) + std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14));
+}
+
 struct DamagedSound {
     const char* name;
-    std::string bytes;  // empty: made by MakeLowRateMp3
+    std::string bytes;
     const char* reason;  // in the failure line; null: the file is sound and plays
 };
 
@@ -78,12 +87,13 @@ protected:
         g_generalResolver = nullptr;
         SoundTest::TearDown();
     }
-    // An MP3 file at 8 kHz as lame makes it: a sound file, but the mixer's
-    // MP3 decoder writes past its frame buffer converting it.
-    void MakeLowRateMp3(const std::string& path) {
-        soundtest::Sox({"-n", "-r", "8000", "-c", "1", "-b", "16", dir.File("low.wav"), "synth", "0.5", "sine", "440"});
-        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", dir.File("low.wav"), path});
-        ASSERT_EQ(r.status, 0) << r.output;
+    // Half a second of a tone at rate Hz, mono, as lame encodes it.
+    std::string Mp3(const char* rate) {
+        const std::string wav = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
+        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "0.5", "sine", "440"});
+        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
+        EXPECT_EQ(r.status, 0) << r.output;
+        return testsupport::ReadFile(mp3);
     }
 
     testsupport::TempDir dir;
@@ -102,25 +112,28 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
         {"JUNK-first.wav", Riff({Chunk("JUNK", std::string(28, '\0')), Chunk("PAD ", "x"), Format(1, 22050), kData}), nullptr},
         {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}),
          "Bad WAV file (data past the end of the file)"},
-        {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels)"},
-        {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels)"},
-        {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz)"},
-        {"rate-2G.wav", Riff({Format(2, 0x80000000), kData}), "Bad WAV file (rate of 2147483648 Hz)"},
-        {"rate-100M.wav", Riff({Format(2, 100000000), kData}), "Bad WAV file (rate of 100000000 Hz)"},
-        {"rate-80.wav", Riff({Format(1, 80), kData}), "Bad WAV file (rate of 80 Hz)"},
+        {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels, not 1 or 2)"},
+        {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels, not 1 or 2)"},
+        {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz, not 1000 to 384000 Hz)"},
+        {"rate-2G.wav", Riff({Format(2, 0x80000000), kData}), "Bad WAV file (rate of 2147483648 Hz, not 1000 to 384000 Hz)"},
+        {"rate-100M.wav", Riff({Format(2, 100000000), kData}), "Bad WAV file (rate of 100000000 Hz, not 1000 to 384000 Hz)"},
+        {"rate-80.wav", Riff({Format(1, 80), kData}), "Bad WAV file (rate of 80 Hz, not 1000 to 384000 Hz)"},
         {"short-format.wav", Riff({Chunk("fmt ", Le16(1) + Le16(2) + Le16(0)), kData}),
          "Bad WAV file (format chunk of 6 bytes)"},
         {"noise.mp3", RandomBytes(4000), "Unrecognized music format (only WAV and MP3 files are played)"},
-        {"8kHz.mp3", "", "Bad MP3 file (no MPEG-1 or MPEG-2 layer III frame at byte 0)"},
+        // Once the mixer's MP3 decoder wrote past its frame buffer on these.
+        {"8kHz.mp3", Mp3("8000"), nullptr},
+        // Valid files that were refused.
+        {"extensible-pcm.wav", Riff({ExtensibleFormat(2, 48000), kData}), nullptr},
+        {"ape-tagged.mp3", Mp3("44100") + soundtest::ApeTag(), nullptr},
+        // 12.2 MB at 1 kHz, 8-bit mono: 2.15 GB at 44100 Hz, 16-bit stereo.
+        {"huge-at-device-rate.wav", Riff({Format(1, 1000, 8), Chunk("data", std::string(12200000, '\x80'))}),
+         "Bad WAV file (2 GB or more at the sound device's rate)"},
     };
     for (const DamagedSound& sound : sounds) {
         SCOPED_TRACE(sound.name);
         const std::string path = dir.File(sound.name);
-        if (sound.bytes.empty()) {
-            MakeLowRateMp3(path);
-        } else {
-            testsupport::WriteFile(path, sound.bytes);
-        }
+        testsupport::WriteFile(path, sound.bytes);
 
         testing::internal::CaptureStdout();
         PLAYMUSIC(StringValue(path.c_str()));
@@ -134,13 +147,14 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
         }
         StopMusic();
 
+        // An MP3 file is no sound effect.
+        const char* effectReason =
+            std::string(sound.name).ends_with(".wav") ? sound.reason : "Bad WAV file (no RIFF WAVE header)";
         testing::internal::CaptureStdout();
         LoadSoundEffect(StringValue(path.c_str()), 7, 0);
         out = Captured();
-        const bool isWave = std::string(sound.name).ends_with(".wav");
-        if (sound.reason) {
-            const std::string why = isWave ? sound.reason : "Bad WAV file (no RIFF WAVE header)";
-            EXPECT_EQ(out, "sound: failed to decode file: " + path + " (" + why + ")\n");
+        if (effectReason) {
+            EXPECT_EQ(out, "sound: failed to decode file: " + path + " (" + effectReason + ")\n");
             EXPECT_EQ(g_soundSlots[7].sample, nullptr);
             EXPECT_EQ(PlaySoundEffect(7, 0, 1), -1);
         } else {

@@ -1,5 +1,7 @@
 #include "SoundFixture.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "input_sound/Music.h"
@@ -42,6 +44,33 @@ const testsupport::TempDir& Sounds() {
 }
 
 std::string SoundFile(const std::string& name) { return Sounds().File(name); }
+
+SDL_RWops* OpenSoundPath(const std::string& path, SoundUse use, std::string& reason) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = "cannot open " + path;
+        return nullptr;
+    }
+    return OpenSoundFile(file, use, reason);
+}
+
+std::string ApeTag() {
+    auto le32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                           static_cast<char>(v >> 24)};
+    };
+    const std::string item = le32(5) + le32(0) + "Title" + '\0' + "tune!";
+    const uint32_t size = static_cast<uint32_t>(item.size()) + 32;  // with the footer
+    auto part = [&](uint32_t flags) { return "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(flags) + std::string(8, '\0'); };
+    return part(0xA0000000) + item + part(0x80000000);  // a header, the item, the footer
+}
+
+std::string ReadAll(SDL_RWops* stream) {
+    std::string out;
+    char buffer[997];
+    for (int n; (n = SDL_RWread(stream, buffer, 1, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    return out;
+}
 
 void SoundTest::OpenSound(const char* driver) {
     Sounds();

@@ -2,9 +2,12 @@
 // with sox.
 #pragma once
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "input_sound/SoundFile.h"
 
 #include "support/TestSupport.h"
 
@@ -18,6 +21,17 @@ testsupport::ProcessResult Sox(const std::vector<std::string>& args);
 // "tune.mp3" (0.5 s, MP3), "junk.wav" (not a sound).
 const testsupport::TempDir& Sounds();
 std::string SoundFile(const std::string& name);
+
+// The stream the mixer would play the file at path from (input_sound/SoundFile.h),
+// or null with reason set.
+SDL_RWops* OpenSoundPath(const std::string& path, SoundUse use, std::string& reason);
+
+// Reads the whole stream through SDL's stream calls, as the mixer does, in
+// reads of an odd size (so that reads straddle the header's end).
+std::string ReadAll(SDL_RWops* stream);
+
+// An APEv2 tag with a header and one item, as taggers append it to MP3 files.
+std::string ApeTag();
 
 // Opens the sound device and the 256 slots with the given audio driver, and
 // closes them again.

@@ -1,8 +1,10 @@
 // What the mixer puts out, through SDL's disk audio driver, measured with
-// sox: half volume gives half the amplitude, and StopAllSounds silence.
+// sox or here: half volume gives half the amplitude, StopAllSounds silence,
+// and a tone made at any rate plays as long and as high as it was made.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -10,8 +12,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SoundFixture.h"
+#include "input_sound/Music.h"
 #include "input_sound/SoundCommands.h"
 #include "support/TestSupport.h"
 
@@ -41,7 +45,7 @@ long FileSize(const std::string& path) {
 }
 
 bool WaitFor(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -111,6 +115,79 @@ TEST_F(SoundMixTest, StopAllSoundsGivesSilence) {
     ASSERT_LT(silentFrom, 44100L * 4 * 3);
     EXPECT_NEAR(Peak(mix.substr(soundFrom, stopped - soundFrom), dir), 0.5, 0.0001);
     EXPECT_EQ(Peak(mix.substr(silentFrom), dir), 0.0);
+}
+
+// How long and how high a tone played, from a capture of 44100 Hz 16-bit
+// stereo: from the first sample of the left channel louder than a quarter of
+// full scale to the last, at the rate of its swings from below minus that
+// level to above it.
+struct Played {
+    double seconds = 0;
+    double hertz = 0;
+};
+
+Played MeasureTone(const std::string& capture) {
+    constexpr int kLevel = 8192;
+    std::vector<int16_t> left(capture.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], capture.data() + 4 * i, 2);
+    const auto loud = [](int16_t v) { return v > kLevel || v < -kLevel; };
+    const auto first = std::find_if(left.begin(), left.end(), loud);
+    const auto last = std::find_if(left.rbegin(), left.rend(), loud).base();
+    if (first >= last) return {};
+    int swings = 0;
+    bool low = false;
+    for (auto at = first; at != last; ++at) {
+        if (*at < -kLevel) low = true;
+        if (*at > kLevel && low) {
+            ++swings;
+            low = false;
+        }
+    }
+    const double seconds = static_cast<double>(last - first) / 44100.0;
+    return {seconds, swings / seconds};
+}
+
+// A 1.00 s tone of 440 Hz at half of full scale, mono, at each rate sound
+// files are made at, played as WAVE music, as a WAVE sound effect and as MP3
+// music, lasts 1.00 s within 1% at 440 Hz within 0.5%. The device runs at
+// 44100 Hz; the mixer's own converter played 48000 Hz 8.7% long and low,
+// 32000 and 16000 Hz 28% short and high.
+TEST_F(SoundMixTest, AToneMadeAtAnyRatePlaysAsLongAndAsHighAsItWasMade) {
+    enum class Kind { kWaveMusic, kWaveEffect, kMp3Music };
+    CloseSound();  // each row captures from a device of its own
+    for (const char* rate : {"8000", "11025", "16000", "22050", "24000", "32000", "44100", "48000"}) {
+        const std::string wav = dir.File(std::string("tone") + rate + ".wav");
+        const std::string mp3 = dir.File(std::string("tone") + rate + ".mp3");
+        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "1", "sine", "440", "vol", "0.5"});
+        const testsupport::ProcessResult lame = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
+        ASSERT_EQ(lame.status, 0) << lame.output;
+        for (Kind kind : {Kind::kWaveMusic, Kind::kWaveEffect, Kind::kMp3Music}) {
+            SCOPED_TRACE(std::string(rate) + " Hz, " +
+                         (kind == Kind::kWaveMusic ? "WAVE music" : kind == Kind::kWaveEffect ? "WAVE effect" : "MP3 music"));
+            OpenSound("disk");
+            if (kind == Kind::kWaveEffect) {
+                LoadSoundEffectFile(wav.c_str(), 1, 0);
+                const double id = PlaySoundEffect(1, 0, 1.0);
+                ASSERT_GE(id, 256);
+                ASSERT_TRUE(WaitFor([&] { return IsSoundPlaying(id) == 0.0; }));
+            } else {
+                // Played once, through the stream and loader the music command uses.
+                std::string reason;
+                SDL_RWops* stream = soundtest::OpenSoundPath(kind == Kind::kMp3Music ? mp3 : wav, SoundUse::kMusic, reason);
+                ASSERT_NE(stream, nullptr) << reason;
+                Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_WAV, 0);
+                ASSERT_NE(music, nullptr) << Mix_GetError();
+                Mix_VolumeMusic(MIX_MAX_VOLUME);
+                ASSERT_EQ(Mix_PlayMusic(music, 1), 0);
+                ASSERT_TRUE(WaitFor([] { return Mix_PlayingMusic() == 0; }));
+                Mix_FreeMusic(music);
+                SDL_RWclose(stream);
+            }
+            const Played played = MeasureTone(Finish());
+            EXPECT_NEAR(played.seconds, 1.0, 0.01);
+            EXPECT_NEAR(played.hertz, 440.0, 2.2);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "input_sound/SoundFile.h"
+
+#include <memory>
+
+#include "input_sound/Mp3Reader.h"
+#include "input_sound/Mp3Samples.h"
+#include "input_sound/SoundFileLimits.h"
+#include "input_sound/SoundStream.h"
+#include "input_sound/WaveReader.h"
+#include "input_sound/WaveSamples.h"
+
+namespace {
+
+// The checked samples of the file, or null with reason set (the file then
+// closed); kind is "WAV" or "MP3".
+std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*& kind, std::string& reason) {
+    unsigned char head[12];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    kind = "WAV";
+    if (use == SoundUse::kEffect || IsWaveHeader(head, got)) {
+        WaveSound sound;
+        if (ReadWave(file, sound, reason)) return OpenWaveSamples(file, sound);
+    } else if (IsMp3Header(head, got)) {
+        kind = "MP3";
+        Mp3Frames frames;
+        if (ReadMp3(file, frames, reason)) return OpenMp3Samples(file, frames, reason);
+    } else {
+        reason = "Unrecognized music format (only WAV and MP3 files are played)";
+    }
+    std::fclose(file);
+    return nullptr;
+}
+
+}  // namespace
+
+SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason) {
+    const char* kind = nullptr;
+    std::unique_ptr<SampleSource> samples = OpenSamples(file, use, kind, reason);
+    if (!samples) return nullptr;
+    const StreamFormat format = DeviceStreamFormat(*samples);
+    const uint64_t bytes = StreamSampleBytes(*samples, format);
+    const std::string bad = std::string("Bad ") + kind + " file (";
+    if (bytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) {
+        reason = bad + "2 GB or more at the sound device's rate)";
+        return nullptr;
+    }
+    if (use == SoundUse::kEffect && bytes > kMaxEffectDeviceBytes) {
+        reason = bad + "too long for a sound effect)";
+        return nullptr;
+    }
+    SDL_RWops* stream = OpenSoundStream(std::move(samples), format);
+    if (!stream) reason = bad + "its rate cannot be converted)";
+    return stream;
+}

@@ -1,0 +1,22 @@
+// Opens a sound file as the stream the mixer plays it from
+// (input_sound/SoundStream.h), at the sound device's rate. What the file is
+// comes from its content, not its name: a WAVE file through
+// input_sound/WaveReader.h, an MP3 file through input_sound/Mp3Reader.h and
+// libmpg123. One open file is sniffed, checked and streamed, so the mixer
+// plays the very bytes the reader checked.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+
+// What the sound is for: music plays WAVE and MP3 files, streamed; a sound
+// effect only WAVE files, held whole by the mixer (kMaxEffectDeviceBytes).
+enum class SoundUse { kMusic, kEffect };
+
+// Takes the open file and returns its stream, the caller's to close. Null
+// with the file closed and reason set when the file is refused: the line to
+// print, "Bad WAV file (...)", "Bad MP3 file (...)" or "Unrecognized music
+// format (...)".
+SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason);

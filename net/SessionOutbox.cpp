@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "hawknl/MessageBatches.h"
 
@@ -32,13 +33,21 @@ std::vector<OutgoingMessage> SessionOutbox::Messages() const {
 }
 
 void SessionOutbox::WriteAll(int32_t clientSocket) {
+    size_t waiting = 0;  // the batches kept for want of room, moved to the front
+    bytes_ = 0;
+    index_.clear();
     for (size_t b = 0; b < used_; ++b) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
-        if (socket != -1) nlWriteFrameBatch(socket, batch.frames);
+        if (socket != -1 && nlWriteFrameBatch(socket, batch.frames) == 0) {
+            bytes_ += batch.frames.Size();
+            index_[batch.socket] = waiting;
+            if (b != waiting) std::swap(batches_[b], batches_[waiting]);
+            ++waiting;
+            continue;
+        }
         batch.frames.Clear(batch.room.GiveBack(batch.frames.Size(), batch.frames.Capacity()));
     }
-    used_ = 0;
-    bytes_ = 0;
-    index_.clear();
+    used_ = waiting;
+    waitingBytes_ = bytes_;
 }

@@ -55,8 +55,14 @@ public:
 
     // Writes each socket's messages in one batch (kFromClientSocket on
     // clientSocket) and empties the outbox. A batch whose write fails is
-    // given up: its connection failed for good.
+    // given up: its connection failed for good. A batch that the socket's
+    // queue has no room for (a connection this side made, whose peer is
+    // behind: the client connection) stays whole, and the next messages for
+    // that socket go after it: it is tried again at the next WriteAll.
     void WriteAll(int32_t clientSocket);
+    // Whether all the outbox holds waits for room (nothing was added since
+    // the last WriteAll left it there); false when it is empty.
+    bool OnlyWaitsForRoom() const { return used_ > 0 && bytes_ == waitingBytes_; }
 
 private:
     struct Batch {
@@ -75,5 +81,6 @@ private:
     std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
     size_t used_ = 0;
     size_t bytes_ = 0;
+    size_t waitingBytes_ = 0;         // bytes the last WriteAll left for want of room
     std::unordered_map<int32_t, size_t> index_;
 };

@@ -19,6 +19,10 @@ namespace {
 // passes, or once it holds this many bytes.
 constexpr int kMostPassesHeld = 4;
 constexpr size_t kHeldOutputBytes = 64 * 1024;
+// How often messages for the client connection that found no room (the
+// host is behind in reading) are tried again while nothing else wakes the
+// thread (ms).
+constexpr int kRoomRetryMs = 10;
 
 bool StopRequested(NetSession& session) {
     SessionLock guard(session.lock);
@@ -264,10 +268,12 @@ void WaitBetweenPasses(SessionThreadState& state) {
     // already) or the program's wake, and its look at the sockets serves the
     // pass. It needs no timer but for connections still without a player.
     // Output held for the next pass allows no wait: that pass writes it when
-    // nothing more came.
+    // nothing more came. Output that found no room is tried again after a
+    // while.
     int waitMs = 0;
-    if (state.outbox.Empty()) {
+    if (state.outbox.Empty() || state.outbox.OnlyWaitsForRoom()) {
         waitMs = MsUntilOverdue(state.unregistered, ConnectionClock::now(), state.unregisteredLimitMs);
+        if (!state.outbox.Empty() && (waitMs < 0 || waitMs > kRoomRetryMs)) waitMs = kRoomRetryMs;
     }
     WaitForTraffic(state, waitMs);
 }

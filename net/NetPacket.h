@@ -31,6 +31,9 @@ enum : uint8_t {
 };
 // Types from here up that come from the host (sender 0) are answers.
 constexpr uint8_t kFirstAnswerType = 100;
+// The target of an id assignment (type 2) that answers a registration the
+// host refused: no player was listed and no id taken.
+constexpr int32_t kNoPlayerId = 0;
 
 // The header and three bytes after the payload go with every message.
 constexpr uint32_t kPacketOverhead = 20;

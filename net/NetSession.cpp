@@ -119,6 +119,11 @@ int32_t NetSession::RegisterLocalPlayer(bool hidden, const char* name) {
         {
             SessionLock guard(lock);
             if (player->registration == Registration::kNumbered) return player->id;
+            if (player->registration == Registration::kRefused) {
+                // The host will list no more players of this connection.
+                player->registration = Registration::kGivenUp;
+                return -1;
+            }
             if (waited) {
                 // Given up: one never sent is freed unsent; the id of one sent
                 // goes back to the host when it comes, and is never handed to

@@ -20,40 +20,56 @@ void QueueFor(SessionPlayer& player, const NetPacket& packet) {
     if (player.messages.size() < kMaxQueuedMessages) player.messages.push_back(packet);
 }
 
-// Type 2 for the first player waiting for an id.
+// Type 2 for the first registration waiting for its answer: an id, or
+// kNoPlayerId when the host refused it. Registrations are written in
+// creation order and never dropped, and the host answers each once in the
+// order it received them, so the first waiting is the one answered.
 void TakeId(NetSession& session, int32_t id, SessionOutbox& out) {
-    if (id < kFirstPlayerId) return;
+    if (id != kNoPlayerId && id < kFirstPlayerId) return;
     for (auto it = session.localPlayers.begin(); it != session.localPlayers.end(); ++it) {
         if (it->registration == Registration::kSent) {
             it->id = id;
-            it->registration = Registration::kNumbered;
+            it->registration = id == kNoPlayerId ? Registration::kRefused : Registration::kNumbered;
             return;
         }
         if (it->registration == Registration::kAbandoned) {
-            out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id));
+            if (id != kNoPlayerId) out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id));
             session.localPlayers.erase(it);
             return;
         }
     }
 }
 
+// The next id that no listed player has, from nextId on: after the largest
+// id come 101 and up again. At most kMaxRemotePlayers ids are in use, so
+// one is found.
+int32_t TakeFreeId(NetSession& session) {
+    for (;;) {
+        int32_t id = session.nextId;
+        session.nextId = id == std::numeric_limits<int32_t>::max() ? kFirstPlayerId : id + 1;
+        if (FindRemote(session, id) == nullptr) return id;
+    }
+}
+
+// A player is listed with an id of its own, or refused (an answer with
+// kNoPlayerId, no id taken) past its connection's share or the total.
 void Register(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
-    int32_t id = session.nextId;
-    if (session.nextId < std::numeric_limits<int32_t>::max()) ++session.nextId;
     size_t onConnection = static_cast<size_t>(
         std::count_if(session.remotePlayers.begin(), session.remotePlayers.end(),
                       [&](const SessionPlayer& p) { return p.socket == message.connection; }));
-    if (id < std::numeric_limits<int32_t>::max() && onConnection < kMaxPlayersPerConnection &&
-        session.remotePlayers.size() < kMaxRemotePlayers) {
-        RegistrationRecord record = ReadRegistration(*message.packet);
-        SessionPlayer& player = session.remotePlayers.emplace_back();
-        player.socket = message.connection;
-        player.id = id;
-        player.registration = Registration::kNumbered;
-        player.hidden = record.hidden;
-        std::memcpy(player.name, record.name, sizeof player.name);
+    if (onConnection >= kMaxPlayersPerConnection || session.remotePlayers.size() >= kMaxRemotePlayers) {
+        out.Add(message.connection, MakePacket(kPacketIdAssigned, kNoPlayerId, 0));
+        return;
     }
-    out.Add(message.connection, MakePacket(kPacketIdAssigned, id, 0));
+    RegistrationRecord record = ReadRegistration(*message.packet);
+    int32_t id = TakeFreeId(session);
+    SessionPlayer& player = session.remotePlayers.emplace_back();
+    player.socket = message.connection;
+    player.id = id;
+    player.registration = Registration::kNumbered;
+    player.hidden = record.hidden;
+    std::memcpy(player.name, record.name, sizeof player.name);
+    out.Add(message.connection, MakePacket(kPacketIdAssigned, player.id, 0));
 }
 
 void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {

@@ -36,9 +36,9 @@ int32_t DirectRelayConnection(const NetSession& session, int32_t target, int32_t
 
 // Under the session lock: text messages go to the queues of local players
 // (a message for one player is consumed by it); from the client socket only,
-// ids (from 101 up) go to the first player waiting for one and answers to
-// the reply queue. An id for a player given up comes back as a removal in
-// out.
+// id assignments (ids from 101 up, or a refusal) go to the first player
+// waiting for one and answers to the reply queue. An id for a player given
+// up comes back as a removal in out.
 void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out);
 
 // Host, on the session thread: one message from an accepted connection that

@@ -139,19 +139,26 @@ TEST_F(HostileFrames, NameOf128BytesWithoutTerminatorIsCutTo127) {
     EXPECT_EQ(Count(), 2);
 }
 
-TEST_F(HostileFrames, RegistrationFloodIsAnsweredInOrderButListedOnlyUpToTheCap) {
+// Every registration is answered in its turn: ids in order up to the
+// connection's share, then refusals that take no id, so a newcomer's player
+// gets the next id.
+TEST_F(HostileFrames, RegistrationFloodGetsIdsUpToTheShareThenRefusalsThatTakeNoId) {
     RawPeer peer(kPort);
     std::string flood;
     for (int i = 0; i < 200; ++i) flood += Frame(Message(1, 0, 0, RegistrationPayload("P" + std::to_string(i))));
     ASSERT_TRUE(peer.Send(flood));
-    int32_t previous = 0;
+    int32_t first = 0;
     for (int i = 0; i < 200; ++i) {
         ReadMessage id;
         ASSERT_TRUE(peer.ReceiveType(2, id)) << "registration " << i;
-        EXPECT_TRUE(previous == 0 || id.target == previous + 1) << id.target << " after " << previous;
-        previous = id.target;
+        if (i == 0) first = id.target;
+        int32_t expected = i < static_cast<int>(kMaxPlayersPerConnection) ? first + i : 0;
+        EXPECT_EQ(id.target, expected) << "registration " << i;
     }
-    EXPECT_EQ(Count(), static_cast<int>(kMaxPlayersPerConnection));
+    EXPECT_GE(first, 101);
+    RawPeer newcomer(kPort);
+    EXPECT_EQ(newcomer.Register("Newcomer"), first + static_cast<int32_t>(kMaxPlayersPerConnection));
+    EXPECT_EQ(Count(), static_cast<int>(kMaxPlayersPerConnection) + 1);
 }
 
 TEST_F(HostileFrames, ConnectionsBeyondOneHundredAreClosedAtOnce) {

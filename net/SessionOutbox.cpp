@@ -15,6 +15,11 @@ SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
     return batch;
 }
 
+bool SessionOutbox::WaitsForRoom(int32_t socket) const {
+    auto it = index_.find(socket);
+    return it != index_.end() && batches_[it->second].waitsForRoom;
+}
+
 std::vector<OutgoingMessage> SessionOutbox::Messages() const {
     std::vector<OutgoingMessage> messages;
     for (size_t b = 0; b < used_; ++b) {
@@ -39,7 +44,8 @@ void SessionOutbox::WriteAll(int32_t clientSocket) {
     for (size_t b = 0; b < used_; ++b) {
         Batch& batch = batches_[b];
         int32_t socket = batch.socket == kFromClientSocket ? clientSocket : batch.socket;
-        if (socket != -1 && nlWriteFrameBatch(socket, batch.frames) == 0) {
+        batch.waitsForRoom = socket != -1 && nlWriteFrameBatch(socket, batch.frames) == 0;
+        if (batch.waitsForRoom) {
             bytes_ += batch.frames.Size();
             index_[batch.socket] = waiting;
             if (b != waiting) std::swap(batches_[b], batches_[waiting]);

@@ -60,6 +60,9 @@ public:
     // behind: the client connection) stays whole, and the next messages for
     // that socket go after it: it is tried again at the next WriteAll.
     void WriteAll(int32_t clientSocket);
+    // Whether the last WriteAll left messages for the socket for want of
+    // room.
+    bool WaitsForRoom(int32_t socket) const;
     // Whether all the outbox holds waits for room (nothing was added since
     // the last WriteAll left it there); false when it is empty.
     bool OnlyWaitsForRoom() const { return used_ > 0 && bytes_ == waitingBytes_; }
@@ -68,6 +71,7 @@ private:
     struct Batch {
         int32_t socket = kFromClientSocket;
         hawknl::FrameBatch frames;
+        bool waitsForRoom = false;  // the last WriteAll found no room for it
         // Room kept for the next pass: up to 256 KB, more until 64 writes
         // in a row used less than a quarter of it.
         KeptRoom room{256 * 1024, 4};

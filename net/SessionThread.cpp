@@ -29,14 +29,19 @@ bool StopRequested(NetSession& session) {
     return session.stopRequest != 0;
 }
 
-// Registrations of new local players, and given-up players that were never
-// sent freed.
+// Registrations of new local players, in creation order, and given-up
+// players that were never sent freed. While the client connection has no
+// room for what the thread wrote on it before, new registrations wait in
+// the list: a player whose creator gives up meanwhile is freed unsent, and
+// what waits for room stays bounded.
 void SendRegistrations(NetSession& session, SessionOutbox& out) {
+    if (out.WaitsForRoom(kFromClientSocket)) out.WriteAll(session.clientSocket);
+    bool noRoom = out.WaitsForRoom(kFromClientSocket);
     bool any = false;
     {
         SessionLock guard(session.lock);
         for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
-            if (it->registration == Registration::kCreated) {
+            if (it->registration == Registration::kCreated && !noRoom) {
                 out.Add(kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name));
                 it->registration = Registration::kSent;
                 any = true;

@@ -26,7 +26,7 @@ bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
     // A length the packet cannot hold would send bytes from beyond it.
     if (packet.length > kPacketMaxPayload) return false;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&packet);
-    std::memset(bytes + 17 + packet.length, 0, 3);
+    std::memset(bytes + kPacketHeaderBytes + packet.length, 0, kPacketTrailingBytes);
     int32_t total = static_cast<int32_t>(packet.length + kPacketOverhead);
     int32_t done = 0;
     std::optional<RealTimeWait> roomWait;

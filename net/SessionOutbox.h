@@ -36,13 +36,13 @@ public:
     // The same with another target (a broadcast's copy for one player).
     void Add(int32_t socket, const NetPacket& packet, int32_t target) {
         if (packet.length > kPacketMaxPayload) return;
-        size_t carried = 17 + packet.length;
-        size_t size = carried + 3;
+        size_t carried = kPacketHeaderBytes + packet.length;
+        size_t size = carried + kPacketTrailingBytes;
         char* message = BatchFor(socket).frames.Append(size);
         ShortCopy(message, &packet, carried);
         std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
         std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
-        std::memset(message + carried, 0, 3);  // the three bytes after the payload
+        std::memset(message + carried, 0, kPacketTrailingBytes);
         bytes_ += size;
     }
 

@@ -4,9 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
-#include "hawknl/NoDelay.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"

@@ -1,10 +1,11 @@
 #include "net/SessionOutbox.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#include "hawknl/MessageBatches.h"
+#include "hawknl/NetLibrary.h"
 
 SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
     auto [it, fresh] = index_.try_emplace(socket, used_);
@@ -25,13 +26,12 @@ std::vector<OutgoingMessage> SessionOutbox::Messages() const {
     for (size_t b = 0; b < used_; ++b) {
         const Batch& batch = batches_[b];
         const auto* bytes = reinterpret_cast<const uint8_t*>(batch.frames.Bytes());
-        for (size_t at = 0; at < batch.frames.Size();) {
-            size_t size = (static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+        for (size_t at = 0, size = 0; at < batch.frames.Size() && hawknl::ReadFrameHeader(bytes + at, size);) {
             OutgoingMessage& m = messages.emplace_back();
             m.socket = batch.socket;
             std::memset(&m.packet, 0, sizeof m.packet);
-            std::memcpy(&m.packet, bytes + at + 4, size);
-            at += 4 + size;
+            std::memcpy(&m.packet, bytes + at + hawknl::kFrameHeaderBytes, std::min(size, sizeof m.packet));
+            at += hawknl::kFrameHeaderBytes + size;
         }
     }
     return messages;

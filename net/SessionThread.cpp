@@ -4,9 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "hawknl/MessageBatches.h"
 #include "hawknl/NetLibrary.h"
-#include "hawknl/NoDelay.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"

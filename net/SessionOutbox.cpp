@@ -7,7 +7,7 @@
 
 #include "hawknl/NetLibrary.h"
 
-SessionOutbox::Batch& SessionOutbox::OtherBatchFor(int32_t socket) {
+SessionOutbox::Batch& SessionOutbox::FindOrStartBatch(int32_t socket) {
     auto [it, fresh] = index_.try_emplace(socket, used_);
     if (!fresh) return batches_[it->second];
     if (used_ == batches_.size()) batches_.emplace_back();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hawknl/FrameBatch.h"
-#include "net/KeptRoom.h"
+#include "net/KeptBufferRoom.h"
 #include "net/NetPacket.h"
 #include "net/ShortCopy.h"
 
@@ -74,13 +74,14 @@ private:
         bool waitsForRoom = false;  // the last WriteAll found no room for it
         // Room kept for the next pass: up to 256 KB, more until 64 writes
         // in a row used less than a quarter of it.
-        KeptRoom room{256 * 1024, 4};
+        KeptBufferRoom room{256 * 1024, 4};
     };
     // The batch of a socket: most often the one used last.
     Batch& BatchFor(int32_t socket) {
-        return used_ > 0 && batches_[used_ - 1].socket == socket ? batches_[used_ - 1] : OtherBatchFor(socket);
+        return used_ > 0 && batches_[used_ - 1].socket == socket ? batches_[used_ - 1] : FindOrStartBatch(socket);
     }
-    Batch& OtherBatchFor(int32_t socket);
+    // The batch of another socket: the one it has already, or a new one.
+    Batch& FindOrStartBatch(int32_t socket);
 
     std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
     size_t used_ = 0;

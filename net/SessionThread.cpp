@@ -246,7 +246,7 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         }
     }
 
-    std::vector<IncomingMessage>& incoming = state.messages.Settle();
+    std::vector<IncomingMessage>& incoming = state.messages.FixPacketAddresses();
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);

@@ -76,6 +76,15 @@ const std::vector<HostileCase>& HostileCases() {
         {"SpoofedTextSender",
          [](int32_t own, int32_t victim) { return Frame(Message(3, own, victim, "not from the victim")); },
          Outcome::kKeptSilent},
+        // In one read after a genuine message of the same type: the
+        // sender is checked for each message, not once for the read.
+        {"SpoofedTextInTheReadOfAGenuineOne",
+         [](int32_t own, int32_t victim) {
+             return Frame(Message(3, 999999, own, "genuine")) + Frame(Message(3, own, victim, "not from the victim"));
+         },
+         Outcome::kKeptSilent},
+        {"SpoofedRequestInTheReadOfAGenuineOne",
+         [](int32_t own, int32_t victim) { return Request(104, own) + Request(104, victim); }, Outcome::kKeptAnswered},
         {"SpoofedBroadcastSender",
          [](int32_t, int32_t victim) { return Frame(Message(3, -1, victim, "not from the victim")); },
          Outcome::kKeptSilent},
@@ -110,7 +119,7 @@ TEST_F(HostileFrames, EachFrameKeepsOrDropsTheConnectionAsItShould) {
             break;
         case Outcome::kKeptAnswered: {
             ReadMessage answer;
-            EXPECT_TRUE(attacker.Receive(answer) && answer.type == 104);
+            EXPECT_TRUE(attacker.Receive(answer) && answer.type == 104 && answer.target == own);
             EXPECT_TRUE(AnswersFirst(attacker, own));
             break;
         }

@@ -24,7 +24,7 @@ protected:
     }
     std::vector<OutgoingMessage> Dispatch(const NetPacket& packet, int32_t connection) {
         SessionOutbox out;
-        DispatchAtHost(session, IncomingMessage{&packet, connection}, out);
+        DispatchAllAtHost(session, {IncomingMessage{&packet, connection}}, out);
         return out.Messages();
     }
     // A registration from a connection: the id in the answer.
@@ -131,13 +131,16 @@ TEST_F(HostHandling, QueriesCountAndListOnlyVisiblePlayers) {
 
 TEST_F(HostHandling, OnlyPlayersOfTheConnectionSpeakForThemselves) {
     AddRemote(101, 11);
+    AddRemote(102, 12);
+    PlayerLookup senders(session);
     NetPacket text = MakePacket(kPacketText, 101, 101);
-    EXPECT_TRUE(SenderMayUse(session, text, 11));
-    EXPECT_FALSE(SenderMayUse(session, text, 12));
+    EXPECT_TRUE(SenderMayUse(senders, text, 11));
+    EXPECT_FALSE(SenderMayUse(senders, text, 12));
     for (uint8_t type : {kPacketRemovePlayer, kPacketCountPlayers, kPacketPlayerId, kPacketPlayerName, kPacketJoin}) {
-        EXPECT_FALSE(SenderMayUse(session, MakePacket(type, 0, 101), 12)) << int(type);
+        EXPECT_FALSE(SenderMayUse(senders, MakePacket(type, 0, 101), 12)) << int(type);
+        EXPECT_TRUE(SenderMayUse(senders, MakePacket(type, 0, 102), 12)) << int(type);
     }
-    EXPECT_TRUE(SenderMayUse(session, MakeRegistration(false, false, "New"), 12));
+    EXPECT_TRUE(SenderMayUse(senders, MakeRegistration(false, false, "New"), 12));
 }
 
 // Ids count up in the order registrations come; one past its connection's

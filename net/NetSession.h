@@ -92,7 +92,7 @@ public:
     // started (read under the lock).
     bool HostLost();
 
-    int32_t nextId;           // the next id the host gives
+    int32_t nextId;           // the next id the host gives, unless a player has it still
     int32_t ownRequestId = -1;
     uint8_t hosting = 0;
     std::atomic<int32_t> listenSocket{-1};

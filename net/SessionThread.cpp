@@ -14,17 +14,18 @@
 //                hawknl/MessageBatches.cpp:nlReadMessages ->
 //                net/SocketRead.cpp:TakeReceivedMessage: checks
 //                (net/SessionMessage.h:IsWholeMessage,
-//                net/SessionHandling.cpp:SenderMayUse), then a text for a
+//                net/SessionHandling.h:SenderMayUse), then a text for one
 //                player of another connection relayed at once
-//                (net/SessionHandling.cpp:RelayText) or the message kept
+//                (net/SessionHandling.h:RelayToOne) or the message kept
 //                (net/PassMessages.cpp:PassMessages::Append).
 //     Between the reads, the host's connections: CloseUnregistered,
 //     AcceptOne (one connection a pass).
 //  4. Dispatch:  net/SessionThread.cpp:FinishPass ->
 //                net/SessionHandling.cpp:HandleLocally (local players, ids,
-//                answers; under the session lock), DispatchAllAtHost
-//                (RelayText, or HandleAtHost for registrations, removals and
-//                requests).
+//                answers; under the session lock), DispatchAllAtHost: text
+//                through net/SessionHandling.h:RelayText (RelayToOne, or
+//                net/SessionHandling.cpp:RelayToEverybody), the rest through
+//                HandleAtHost (registrations, removals, requests).
 //  5. Flush:     net/SessionThread.cpp:FinishPass ->
 //                net/SessionOutbox.cpp:SessionOutbox::WriteAll ->
 //                hawknl/MessageBatches.cpp:nlWriteFrameBatch, one batch a

@@ -60,7 +60,11 @@ TEST_F(Batches, AFrameBatchWithoutRoomOnAnOwnConnectionWaitsWhole) {
     int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
     const std::string filler(100, 'f');
     size_t queued = 0;
-    while (nlWrite(socket, filler.data(), static_cast<int32_t>(filler.size())) > 0) queued += 4 + filler.size();
+    int32_t written;
+    while ((written = nlWrite(socket, filler.data(), static_cast<int32_t>(filler.size()))) > 0) {
+        queued += 4 + filler.size();
+    }
+    ASSERT_EQ(written, 0);
     hawknl::FrameBatch batch;
     std::string expected;
     for (const std::string& text : {std::string(300, 'x'), std::string("after")}) {

@@ -143,8 +143,11 @@ TEST(NetSession, OutboxKeepsMessagesForAConnectionWithoutRoomUntilItHasRoom) {
     // Small messages, so that the room left is less than a registration's.
     const std::string filler(100, 'f');
     size_t queued = 0;
-    while (nlWrite(client, filler.data(), static_cast<int32_t>(filler.size())) > 0) queued += 4 + filler.size();
-    ASSERT_EQ(nlGetError(), NL_NO_ERROR);
+    int32_t written;
+    while ((written = nlWrite(client, filler.data(), static_cast<int32_t>(filler.size()))) > 0) {
+        queued += 4 + filler.size();
+    }
+    ASSERT_EQ(written, 0);  // no room, the connection stays
 
     SessionOutbox out;
     out.Add(kFromClientSocket, MakeRegistration(false, false, "First"));

@@ -12,6 +12,7 @@
 #include "hawknl/NetLibrary.h"
 #include "hawknl/NlFrame.h"
 #include "hawknl/SocketTable.h"
+#include "support/FullSendQueue.h"
 #include "support/LoopbackPair.h"
 
 namespace {
@@ -58,13 +59,8 @@ TEST_F(Batches, AFrameBatchWithoutRoomOnAnOwnConnectionWaitsWhole) {
     LoopbackPair pair;
     ASSERT_GE(pair.peer, 0);
     int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    const std::string filler(100, 'f');
-    size_t queued = 0;
-    int32_t written;
-    while ((written = nlWrite(socket, filler.data(), static_cast<int32_t>(filler.size()))) > 0) {
-        queued += 4 + filler.size();
-    }
-    ASSERT_EQ(written, 0);
+    const size_t queued = testsupport::FillSendQueue(socket);
+    ASSERT_GT(queued, 0u);
     hawknl::FrameBatch batch;
     std::string expected;
     for (const std::string& text : {std::string(300, 'x'), std::string("after")}) {

@@ -20,6 +20,7 @@
 #include "net/SessionMessage.h"
 #include "net/SessionOutbox.h"
 #include "net/SessionThread.h"
+#include "support/FullSendQueue.h"
 #include "support/LoopbackPair.h"
 #include "support/PrivateNetwork.h"
 
@@ -140,14 +141,9 @@ TEST(NetSession, OutboxKeepsMessagesForAConnectionWithoutRoomUntilItHasRoom) {
     ASSERT_GE(connection.peer, 0);
     ASSERT_TRUE(nlInit());
     int32_t client = hawknl::AdoptDescriptor(connection.local, NL_RELIABLE_PACKETS);
-    // Small messages, so that the room left is less than a registration's.
-    const std::string filler(100, 'f');
-    size_t queued = 0;
-    int32_t written;
-    while ((written = nlWrite(client, filler.data(), static_cast<int32_t>(filler.size()))) > 0) {
-        queued += 4 + filler.size();
-    }
-    ASSERT_EQ(written, 0);  // no room, the connection stays
+    // The room left is less than a registration's.
+    const size_t queued = testsupport::FillSendQueue(client);
+    ASSERT_GT(queued, 0u);
 
     SessionOutbox out;
     out.Add(kFromClientSocket, MakeRegistration(false, false, "First"));

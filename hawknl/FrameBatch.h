@@ -1,5 +1,5 @@
-// Messages of a packet socket framed as they go on the wire ('N', 'L', a
-// big-endian 16-bit length, the message), back to back, built one message
+// Messages of a packet socket framed as they go on the wire (each behind
+// its frame header, hawknl/FrameHeader.h), back to back, built one message
 // at a time. Every frame is whole and no longer than a packet by the way it
 // is built, so a batch is written (nlWriteFrameBatch) without a look at its
 // bytes and without a copy.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hawknl/FrameHeader.h"
 #include "hawknl/NetLibrary.h"
 
 namespace hawknl {
@@ -20,15 +21,12 @@ public:
     // size above NL_MAX_PACKET_LENGTH.
     char* Append(size_t size) {
         if (size > static_cast<size_t>(NL_MAX_PACKET_LENGTH)) return nullptr;
-        if (capacity_ - size_ < 4 + size) Grow(4 + size);
+        if (capacity_ - size_ < kFrameHeaderBytes + size) Grow(kFrameHeaderBytes + size);
         char* frame = bytes_.get() + size_;
-        frame[0] = 'N';
-        frame[1] = 'L';
-        frame[2] = static_cast<char>(size >> 8);
-        frame[3] = static_cast<char>(size & 0xFF);
-        size_ += 4 + size;
+        WriteFrameHeader(frame, size);
+        size_ += kFrameHeaderBytes + size;
         ++count_;
-        return frame + 4;
+        return frame + kFrameHeaderBytes;
     }
 
     const char* Bytes() const { return bytes_.get(); }

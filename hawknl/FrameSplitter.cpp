@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hawknl/NetLibrary.h"
+#include "hawknl/FrameHeader.h"
 
 namespace hawknl {
 
@@ -13,32 +13,30 @@ bool SplitFrames(FrameState& state, const uint8_t* bytes, size_t size, FrameQueu
     while (!state.broken && at < size) {
         if (state.headerBytes == 0) {
             // Good headers whose messages are all here go straight in.
-            while (size - at >= 4) {
-                const uint8_t* header = bytes + at;
-                size_t length = (static_cast<size_t>(header[2]) << 8) | header[3];
-                if (header[0] != 'N' || header[1] != 'L' || length > NL_MAX_PACKET_LENGTH || size - at - 4 < length)
-                    break;
+            size_t length = 0;
+            while (size - at >= kFrameHeaderBytes && ReadFrameHeader(bytes + at, length) &&
+                   size - at - kFrameHeaderBytes >= length) {
+                const uint8_t* message = bytes + at + kFrameHeaderBytes;
                 if (held) {
-                    frames.PushHeld(header + 4, length);
+                    frames.PushHeld(message, length);
                 } else {
-                    frames.push_back(header + 4, length);
+                    frames.push_back(message, length);
                 }
-                at += 4 + length;
+                at += kFrameHeaderBytes + length;
             }
             if (at == size) break;
         }
-        if (state.headerBytes < 4) {
+        if (state.headerBytes < kFrameHeaderBytes) {
             state.header[state.headerBytes++] = bytes[at++];
-            if (state.headerBytes < 4) continue;
-            size_t length = (static_cast<size_t>(state.header[2]) << 8) | state.header[3];
-            if (state.header[0] != 'N' || state.header[1] != 'L' || length > NL_MAX_PACKET_LENGTH) {
+            if (state.headerBytes < kFrameHeaderBytes) continue;
+            if (!ReadFrameHeader(state.header, state.length)) {
                 state.broken = true;
                 break;
             }
             state.payload.clear();
-            state.payload.reserve(length);
+            state.payload.reserve(state.length);
         }
-        size_t length = (static_cast<size_t>(state.header[2]) << 8) | state.header[3];
+        size_t length = state.length;
         size_t take = std::min(length - state.payload.size(), size - at);
         state.payload.append(reinterpret_cast<const char*>(bytes + at), take);
         at += take;

@@ -1,6 +1,5 @@
 // Cutting the byte stream of a packet socket into its messages. Every
-// message travels as 'N', 'L', a big-endian 16-bit length (at most 16384)
-// and that many bytes. The state lives in the socket's table entry; the
+// message travels behind its frame header (hawknl/FrameHeader.h). The state lives in the socket's table entry; the
 // splitting itself needs no socket, so it is tested and fuzzed on bytes.
 #pragma once
 
@@ -8,14 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "hawknl/FrameHeader.h"
 #include "hawknl/FrameQueue.h"
 
 namespace hawknl {
 
 // How far the stream is into its current message.
 struct FrameState {
-    uint8_t header[4] = {};
-    size_t headerBytes = 0;   // 0 to 4 header bytes seen
+    uint8_t header[kFrameHeaderBytes] = {};
+    size_t headerBytes = 0;   // header bytes seen, up to kFrameHeaderBytes
+    size_t length = 0;        // the message's length, once the header is whole
     std::string payload;      // the message so far, once the header is whole
     bool broken = false;      // a header that is not 'N','L' or a length above 16384
 };

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "hawknl/FrameHeader.h"
 #include "hawknl/SocketGroups.h"
 #include "hawknl/SocketTable.h"
 
@@ -281,8 +282,7 @@ int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
         SetError(NL_SYSTEM_ERROR);
         return -1;
     }
-    unsigned char header[4] = {'N', 'L', static_cast<unsigned char>(nbytes >> 8),
-                               static_cast<unsigned char>(nbytes & 0xFF)};
+    uint8_t header[hawknl::kFrameHeaderBytes];
     iovec pieces[2] = {{header, sizeof header}, {const_cast<void*>(buffer), static_cast<size_t>(nbytes)}};
     iovec* first = pieces;
     int count = 2;
@@ -291,6 +291,7 @@ int32_t nlWrite(int32_t socket, const void* buffer, int32_t nbytes) {
             SetError(NL_PACKET_SIZE);
             return -1;
         }
+        hawknl::WriteFrameHeader(header, static_cast<size_t>(nbytes));
     } else {
         first = pieces + 1;
         count = 1;

@@ -1,7 +1,8 @@
 // The networking library: reference-counted start and stop, sockets of two
 // types over TCP (stream and framed messages), listening and accepting,
-// socket groups and their polling, addresses and the last error. This folder
-// is the system's own small stand-in for it.
+// several messages of a socket in one call, socket groups with their polling
+// and wake, addresses and the last error. This header holds every call of
+// it. This folder is the system's own small stand-in for it.
 //
 // Every call may be made from several threads at once. Messages written to
 // one socket never interleave. Writes on a non-blocking socket never wait:
@@ -16,6 +17,10 @@
 #pragma once
 
 #include <cstdint>
+
+namespace hawknl {
+class FrameBatch;  // hawknl/FrameBatch.h
+}
 
 // Networks.
 constexpr int32_t NL_IP = 3;
@@ -115,6 +120,33 @@ bool nlConnect(int32_t socket, const NLaddress* address);
 // peer closed the connection, NL_SOCK_DISCONNECT when it was reset or broke
 // the message framing. A blocking socket waits for data.
 int32_t nlRead(int32_t socket, void* buffer, int32_t nbytes);
+// Sets TCP_NODELAY on a socket: small writes go out at once rather than
+// waiting for the peer's acknowledgement of earlier ones. false (error set)
+// when there is no such socket or the system refuses.
+bool nlSetNoDelay(int32_t socket);
+
+// Writes a batch of framed messages (hawknl/FrameBatch.h) on a packet socket
+// in one piece, as the messages' nlWrite calls would one after another; the
+// batch holds its own frames, so it is neither checked nor copied. Returns
+// the number of messages; 0 (nothing written) for an empty batch, or when
+// the queue of a socket this side connected has no room for them all (the
+// connection stays; the batch may be written again later); or -1 with the
+// error set: NL_INVALID_ENUM for a socket that is not a packet socket, else
+// as nlWrite.
+int32_t nlWriteFrameBatch(int32_t socket, const hawknl::FrameBatch& batch);
+// Takes a received message: its bytes and their number, valid only during
+// the call; false when it wants no more in this call. It must not call the
+// library for the same socket.
+using NLmessageSink = bool (*)(void* context, const void* data, int32_t size);
+// Reads up to count whole messages of a packet socket, in order, as count
+// calls of nlRead would, and hands each to sink until the sink wants no
+// more; once it has handed some over, it reads the system again only when
+// its last read filled the library's buffer (what came later waits for the
+// next call). Returns how many it handed over: 0 when no whole message is
+// there yet (a blocking socket waits for one), or -1 with the error set as
+// nlRead sets it when none was there and the stream has ended, or for a
+// socket that is not a packet socket (NL_INVALID_ENUM).
+int32_t nlReadMessages(int32_t socket, int32_t count, NLmessageSink sink, void* context);
 
 // Puts an opened socket into listening state; false (error set) otherwise.
 bool nlListen(int32_t socket);
@@ -150,9 +182,16 @@ bool nlGroupDeleteSocket(int32_t group, int32_t socket);
 bool nlGroupDestroy(int32_t group);
 // With NL_READ_STATUS: writes the group's sockets that are ready to read to
 // sockets (at most number of them) and returns how many, waiting up to
-// timeout ms for one (0: not at all, -1: without limit). Ready is: a whole
-// message buffered (packet sockets), any data (stream sockets), a waiting
-// connection (listening sockets), the end of the stream or an error.
-// Sockets closed meanwhile are passed over. -1 (error set) for no group or
-// another status kind.
+// timeout ms for one (0: not at all, -1: without limit) or for a wake
+// (nlGroupWake). Ready is: a whole message buffered (packet sockets), any
+// data (stream sockets), a waiting connection (listening sockets), the end
+// of the stream or an error. It reads: a packet socket with bytes arrived
+// is read while it is looked at, into the library's queue of its whole
+// messages (for nlRead and nlReadMessages). Sockets closed meanwhile are
+// passed over. -1 (error set) for no group or another status kind.
 int32_t nlPollGroup(int32_t group, int32_t name, int32_t* sockets, int32_t number, int32_t timeout);
+// Ends the current nlPollGroup on the group at once, from any thread, or
+// the next one when none waits now (wakes do not add up: one ends one
+// wait). That poll then returns what is ready, 0 when nothing is. false
+// (error set) when there is no such group.
+bool nlGroupWake(int32_t group);

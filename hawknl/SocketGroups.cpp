@@ -14,7 +14,6 @@
 #include <mutex>
 #include <vector>
 
-#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/SocketTable.h"
 

@@ -1,8 +1,9 @@
 // Opening, connecting, listening, accepting and reading sockets of the
-// networking library.
+// networking library, and their options.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -200,4 +201,15 @@ int32_t nlAcceptConnection(int32_t socket) {
     int32_t accepted = hawknl::AdoptAccepted(fd, entry->type, entry->blocking);
     if (accepted < 0) close(fd);
     return accepted;
+}
+
+bool nlSetNoDelay(int32_t socket) {
+    hawknl::SocketRef entry = hawknl::Acquire(socket);
+    if (!entry) return false;
+    int yes = 1;
+    if (setsockopt(entry->fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) != 0) {
+        SetError(NL_SYSTEM_ERROR);
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 static_assert(std::endian::native == std::endian::little, "messages are laid out in little-endian order");
@@ -31,10 +32,19 @@ enum : uint8_t {
 };
 // Types from here up that come from the host (sender 0) are answers.
 constexpr uint8_t kFirstAnswerType = 100;
+// The target of an id assignment (type 2) that answers a registration the
+// host refused: no player was listed and no id taken.
+constexpr int32_t kNoPlayerId = 0;
 
-// The header and three bytes after the payload go with every message.
-constexpr uint32_t kPacketOverhead = 20;
-// Largest payload that fits the packet (its terminator lands at 17 + 1024).
+// The header (magic, type, length, target, sender) comes before the
+// payload; three bytes that mean nothing (sent as zeros) come after it.
+constexpr uint32_t kPacketHeaderBytes = offsetof(NetPacket, payload);
+constexpr uint32_t kPacketTrailingBytes = 3;
+static_assert(kPacketHeaderBytes == 17, "the header is 17 bytes");
+// What goes with every message beside its payload.
+constexpr uint32_t kPacketOverhead = kPacketHeaderBytes + kPacketTrailingBytes;
+// Largest payload that fits the packet (its terminator lands at the last of
+// the trailing bytes' room).
 constexpr uint32_t kPacketMaxPayload = sizeof(NetPacket) - kPacketOverhead;
 static_assert(kPacketMaxPayload == 1024);
 

@@ -4,9 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
-#include "hawknl/NoDelay.h"
 #include "net/RealTimeWait.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"
@@ -26,7 +24,7 @@ bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
     // A length the packet cannot hold would send bytes from beyond it.
     if (packet.length > kPacketMaxPayload) return false;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&packet);
-    std::memset(bytes + 17 + packet.length, 0, 3);
+    std::memset(bytes + kPacketHeaderBytes + packet.length, 0, kPacketTrailingBytes);
     int32_t total = static_cast<int32_t>(packet.length + kPacketOverhead);
     int32_t done = 0;
     std::optional<RealTimeWait> roomWait;
@@ -119,6 +117,11 @@ int32_t NetSession::RegisterLocalPlayer(bool hidden, const char* name) {
         {
             SessionLock guard(lock);
             if (player->registration == Registration::kNumbered) return player->id;
+            if (player->registration == Registration::kRefused) {
+                // The host will list no more players of this connection.
+                player->registration = Registration::kGivenUp;
+                return -1;
+            }
             if (waited) {
                 // Given up: one never sent is freed unsent; the id of one sent
                 // goes back to the host when it comes, and is never handed to

@@ -71,7 +71,8 @@ public:
     void Reset();
 
     // Appends a local player and waits (kAnswerWaitMs) for its id: the id,
-    // or -1 when none came; the player is then given up.
+    // or -1 when the host refused it (at once) or none came; the player is
+    // then given up.
     int32_t RegisterLocalPlayer(bool hidden, const char* name);
     // Sends a request (type, length and payload set by the caller) from the
     // request player, registering that first when needed, and waits for the
@@ -91,7 +92,7 @@ public:
     // started (read under the lock).
     bool HostLost();
 
-    int32_t nextId;           // the next id the host gives
+    int32_t nextId;           // the next id the host gives, unless a player has it still
     int32_t ownRequestId = -1;
     uint8_t hosting = 0;
     std::atomic<int32_t> listenSocket{-1};

@@ -27,7 +27,7 @@ void PassMessages::Keep(int32_t connection) {
     messages_.push_back({nullptr, connection});
 }
 
-std::vector<IncomingMessage>& PassMessages::Settle() {
+std::vector<IncomingMessage>& PassMessages::FixPacketAddresses() {
     for (size_t i = 0; i < messages_.size(); ++i)
         messages_[i].packet = reinterpret_cast<const NetPacket*>(bytes_.get() + starts_[i]);
     return messages_;

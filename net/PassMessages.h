@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/KeptRoom.h"
+#include "net/KeptBufferRoom.h"
 #include "net/NetPacket.h"
 #include "net/SessionHandling.h"
 
@@ -23,11 +23,12 @@ public:
     void Keep(int32_t connection);
 
     bool Empty() const { return messages_.empty(); }
-    // The messages kept, each pointing at its bytes; they stay put until
-    // Clear.
-    std::vector<IncomingMessage>& Settle();
+    // The messages kept, each now given the address of its packet (the
+    // bytes may move while messages are appended, so the addresses are
+    // fixed once all are in); they stay put until Clear.
+    std::vector<IncomingMessage>& FixPacketAddresses();
     // Forgets every message. Room beyond a megabyte is given back once 64
-    // passes in a row used less than an eighth of it (KeptRoom).
+    // passes in a row used less than an eighth of it (KeptBufferRoom).
     void Clear();
 
 private:
@@ -35,7 +36,7 @@ private:
     size_t capacity_ = 0;
     size_t used_ = 0;
     size_t last_ = 0;                   // where the message appended last starts
-    KeptRoom room_{1024 * 1024, 8};
+    KeptBufferRoom room_{1024 * 1024, 8};
     std::vector<size_t> starts_;        // where each kept message starts
     std::vector<IncomingMessage> messages_;
 };

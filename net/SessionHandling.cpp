@@ -9,51 +9,60 @@
 
 namespace {
 
-SessionPlayer* FindRemote(NetSession& session, int32_t id) {
-    for (SessionPlayer& p : session.remotePlayers) {
-        if (p.id == id) return &p;
-    }
-    return nullptr;
-}
-
 void QueueFor(SessionPlayer& player, const NetPacket& packet) {
     if (player.messages.size() < kMaxQueuedMessages) player.messages.push_back(packet);
 }
 
-// Type 2 for the first player waiting for an id.
+// Type 2 for the first registration waiting for its answer: an id, or
+// kNoPlayerId when the host refused it. Registrations are written in
+// creation order and never dropped, and the host answers each once in the
+// order it received them, so the first waiting is the one answered.
 void TakeId(NetSession& session, int32_t id, SessionOutbox& out) {
-    if (id < kFirstPlayerId) return;
+    if (id != kNoPlayerId && id < kFirstPlayerId) return;
     for (auto it = session.localPlayers.begin(); it != session.localPlayers.end(); ++it) {
         if (it->registration == Registration::kSent) {
             it->id = id;
-            it->registration = Registration::kNumbered;
+            it->registration = id == kNoPlayerId ? Registration::kRefused : Registration::kNumbered;
             return;
         }
         if (it->registration == Registration::kAbandoned) {
-            out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id));
+            if (id != kNoPlayerId) out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, id));
             session.localPlayers.erase(it);
             return;
         }
     }
 }
 
+// The next id that no listed player has, from nextId on: after the largest
+// id come 101 and up again. At most kMaxRemotePlayers ids are in use, so
+// one is found.
+int32_t TakeFreeId(NetSession& session) {
+    for (;;) {
+        int32_t id = session.nextId;
+        session.nextId = id == std::numeric_limits<int32_t>::max() ? kFirstPlayerId : id + 1;
+        if (FindRemotePlayer(session, id) == nullptr) return id;
+    }
+}
+
+// A player is listed with an id of its own, or refused (an answer with
+// kNoPlayerId, no id taken) past its connection's share or the total.
 void Register(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
-    int32_t id = session.nextId;
-    if (session.nextId < std::numeric_limits<int32_t>::max()) ++session.nextId;
     size_t onConnection = static_cast<size_t>(
         std::count_if(session.remotePlayers.begin(), session.remotePlayers.end(),
                       [&](const SessionPlayer& p) { return p.socket == message.connection; }));
-    if (id < std::numeric_limits<int32_t>::max() && onConnection < kMaxPlayersPerConnection &&
-        session.remotePlayers.size() < kMaxRemotePlayers) {
-        RegistrationRecord record = ReadRegistration(*message.packet);
-        SessionPlayer& player = session.remotePlayers.emplace_back();
-        player.socket = message.connection;
-        player.id = id;
-        player.registration = Registration::kNumbered;
-        player.hidden = record.hidden;
-        std::memcpy(player.name, record.name, sizeof player.name);
+    if (onConnection >= kMaxPlayersPerConnection || session.remotePlayers.size() >= kMaxRemotePlayers) {
+        out.Add(message.connection, MakePacket(kPacketIdAssigned, kNoPlayerId, 0));
+        return;
     }
-    out.Add(message.connection, MakePacket(kPacketIdAssigned, id, 0));
+    RegistrationRecord record = ReadRegistration(*message.packet);
+    int32_t id = TakeFreeId(session);
+    SessionPlayer& player = session.remotePlayers.emplace_back();
+    player.socket = message.connection;
+    player.id = id;
+    player.registration = Registration::kNumbered;
+    player.hidden = record.hidden;
+    std::memcpy(player.name, record.name, sizeof player.name);
+    out.Add(message.connection, MakePacket(kPacketIdAssigned, player.id, 0));
 }
 
 void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
@@ -79,7 +88,7 @@ void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& 
         break;
     }
     case kPacketPlayerName: {
-        SessionPlayer* named = FindRemote(session, PayloadInt(request));
+        const SessionPlayer* named = FindRemotePlayer(session, PayloadInt(request));
         if (named == nullptr || named->name[0] == 0) return;
         SetPayloadText(answer, named->name, std::strlen(named->name));
         break;
@@ -91,22 +100,38 @@ void Answer(NetSession& session, const IncomingMessage& message, SessionOutbox& 
     out.Add(message.connection, answer);
 }
 
-}  // namespace
-
-bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t connection) {
-    bool checked = packet.type == kPacketText || packet.type == kPacketRemovePlayer ||
-                   (packet.type >= kPacketCountPlayers && packet.type <= kPacketJoin);
-    if (!checked) return true;
-    return std::any_of(session.remotePlayers.begin(), session.remotePlayers.end(), [&](const SessionPlayer& p) {
-        return p.id == packet.sender && p.socket == connection;
-    });
+// Host: a message from an accepted connection for the host's own
+// handler: a registration, a removal or a request. Messages of other types,
+// or for another target, are not the host's (answers and ids for its own
+// client side) and are left.
+void HandleAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
+    const NetPacket& packet = *message.packet;
+    if (packet.target != 0) return;
+    switch (packet.type) {
+    case kPacketRegister:
+        Register(session, message, out);
+        break;
+    case kPacketRemovePlayer:
+        session.remotePlayers.remove_if([&](const SessionPlayer& p) { return p.id == packet.sender; });
+        break;
+    case kPacketCountPlayers:
+    case kPacketPlayerId:
+    case kPacketPlayerName:
+    case kPacketJoin:
+        Answer(session, message, out);
+        break;
+    default:
+        break;
+    }
 }
 
-int32_t DirectRelayConnection(const NetSession& session, int32_t target, int32_t ownConnection) {
+}  // namespace
+
+void RelayToEverybody(const NetSession& session, const NetPacket& text, SessionOutbox& out) {
     for (const SessionPlayer& p : session.remotePlayers) {
-        if (p.id == target) return p.socket != ownConnection ? p.socket : -1;
+        if (p.hidden != 0 || p.id == text.sender) continue;
+        out.Add(p.socket, text, p.id);
     }
-    return -1;
 }
 
 void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out) {
@@ -136,68 +161,18 @@ void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, 
     }
 }
 
-namespace {
-
-// The player of the last text message to one player, while no other kind
-// of message came between (text messages change no players).
-struct LastTarget {
-    bool known = false;
-    int32_t id = 0;
-    SessionPlayer* player = nullptr;
-};
-
-void Dispatch(NetSession& session, const IncomingMessage& message, SessionOutbox& out, LastTarget& last) {
-    const NetPacket& packet = *message.packet;
-    if (packet.type == kPacketText && packet.target != -1) {
-        if (!last.known || last.id != packet.target) last = {true, packet.target, FindRemote(session, packet.target)};
-        if (last.player != nullptr) out.Add(last.player->socket, packet);
-        return;
-    }
-    if (packet.type != kPacketText) last.known = false;
-    DispatchAtHost(session, message, out);
-}
-
-}  // namespace
-
 void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out,
                        size_t writeAt) {
-    LastTarget last;
+    PlayerLookup targets(session);
     for (const IncomingMessage& message : incoming) {
         if (message.consumed || message.connection == kFromClientSocket) continue;
-        Dispatch(session, message, out, last);
-        if (out.Bytes() >= writeAt) out.WriteAll(session.clientSocket);
-    }
-}
-
-void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out) {
-    const NetPacket& packet = *message.packet;
-    if (packet.type == kPacketText) {
-        if (packet.target == -1) {
-            for (const SessionPlayer& p : session.remotePlayers) {
-                if (p.hidden != 0 || p.id == packet.sender) continue;
-                out.Add(p.socket, packet, p.id);
-            }
-        } else if (SessionPlayer* p = FindRemote(session, packet.target)) {
-            out.Add(p->socket, packet);
+        if (message.packet->type == kPacketText) {
+            RelayText(session, *message.packet, out, targets);
+        } else {
+            HandleAtHost(session, message, out);
+            targets.Forget();
         }
-        return;
-    }
-    if (packet.target != 0) return;
-    switch (packet.type) {
-    case kPacketRegister:
-        Register(session, message, out);
-        break;
-    case kPacketRemovePlayer:
-        session.remotePlayers.remove_if([&](const SessionPlayer& p) { return p.id == packet.sender; });
-        break;
-    case kPacketCountPlayers:
-    case kPacketPlayerId:
-    case kPacketPlayerName:
-    case kPacketJoin:
-        Answer(session, message, out);
-        break;
-    default:
-        break;
+        if (out.Bytes() >= writeAt) out.WriteAll(session.clientSocket);
     }
 }
 

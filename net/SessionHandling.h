@@ -11,6 +11,7 @@
 
 #include "net/NetPacket.h"
 #include "net/NetSession.h"
+#include "net/PlayerLookup.h"
 #include "net/SessionOutbox.h"
 
 // A taken message and where it came from.
@@ -25,30 +26,48 @@ struct IncomingMessage {
 
 // Host: whether a message from an accepted connection may be handled. Text
 // messages, removals and requests must come from a player registered on that
-// very connection; other types are left to the dispatch.
-bool SenderMayUse(const NetSession& session, const NetPacket& packet, int32_t connection);
+// very connection; other types are left to the dispatch. Inline, as are
+// the relays: a read calls them for every message it takes, and the calls
+// alone cost a tenth of a relayed message's instructions.
+inline bool SenderMayUse(PlayerLookup& senders, const NetPacket& packet, int32_t connection) {
+    bool checked = packet.type == kPacketText || packet.type == kPacketRemovePlayer ||
+                   (packet.type >= kPacketCountPlayers && packet.type <= kPacketJoin);
+    if (!checked) return true;
+    const SessionPlayer* sender = senders.Find(packet.sender);
+    return sender != nullptr && sender->socket == connection;
+}
 
-// Host: the connection on which a text message for one remote player can
-// go out straight from the read, or -1 when it takes the pass's way (local
-// delivery first): for no such player, or one of the host's own client
-// connection (ownConnection).
-int32_t DirectRelayConnection(const NetSession& session, int32_t target, int32_t ownConnection);
+// Host: the relay of a text message, written once: to the connection of
+// the remote player it is for (RelayToOne; dropped when there is none), or,
+// to everybody (target -1), a copy with its own id as target to every
+// visible remote player but the sender, in registration order
+// (RelayToEverybody). A read relays a message at once
+// (net/SocketRead.cpp), the pass's dispatch the others.
+inline void RelayToOne(const SessionPlayer* to, const NetPacket& text, SessionOutbox& out) {
+    if (to != nullptr) out.Add(to->socket, text);
+}
+void RelayToEverybody(const NetSession& session, const NetPacket& text, SessionOutbox& out);
+inline void RelayText(const NetSession& session, const NetPacket& text, SessionOutbox& out, PlayerLookup& targets) {
+    if (text.target == -1) {
+        RelayToEverybody(session, text, out);
+    } else {
+        RelayToOne(targets.Find(text.target), text, out);
+    }
+}
 
 // Under the session lock: text messages go to the queues of local players
 // (a message for one player is consumed by it); from the client socket only,
-// ids (from 101 up) go to the first player waiting for one and answers to
-// the reply queue. An id for a player given up comes back as a removal in
-// out.
+// id assignments (ids from 101 up, or a refusal) go to the first player
+// waiting for one and answers to the reply queue. An id for a player given
+// up comes back as a removal in out.
 void HandleLocally(NetSession& session, std::vector<IncomingMessage>& incoming, SessionOutbox& out);
 
-// Host, on the session thread: one message from an accepted connection that
-// was not consumed locally: registration, removal, relay, or an answer.
-void DispatchAtHost(NetSession& session, const IncomingMessage& message, SessionOutbox& out);
-// The same for each message of a pass from an accepted connection that was
-// not consumed locally, in order; a run of text messages to one player looks
-// that player up once. Once the outbox holds writeAt bytes it is written
-// (what is for the client connection on session.clientSocket) before the
-// next message, so a pass of broadcasts to many players needs no more.
+// Host, on the session thread: each message of a pass from an accepted
+// connection that was not consumed locally, in order: text relayed
+// (RelayText), registrations, removals and requests handled. Once the
+// outbox holds writeAt bytes it is written (what is for the client
+// connection on session.clientSocket) before the next message, so a pass
+// of broadcasts to many players needs no more.
 void DispatchAllAtHost(NetSession& session, const std::vector<IncomingMessage>& incoming, SessionOutbox& out,
                        size_t writeAt = SIZE_MAX);
 

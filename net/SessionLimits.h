@@ -7,8 +7,10 @@
 
 // Port of a session when the program names none (or one that is not a port).
 constexpr uint16_t kDefaultSessionPort = 26000;
-// The first player id a host gives; ids go up to INT32_MAX - 1. Once they are
-// used up, registrations are answered with INT32_MAX and not listed.
+// The first player id a host gives. Ids go up by one in the order the host
+// receives registrations; after INT32_MAX they start again at 101, passing
+// over ids that listed players still have, so no sequence of registrations
+// and removals uses them up.
 constexpr int32_t kFirstPlayerId = 101;
 
 // Connections a host keeps at once, its own client connection included.
@@ -20,12 +22,12 @@ constexpr size_t kMaxConnections = 100;
 // host closes it (ms, real time); the host's own client connection excepted.
 constexpr int kUnregisteredConnectionMs = 5000;
 // Players a host lists, per connection and in all. A registration beyond
-// either is still answered (with an id of its own), so answers keep their
-// order, but the player is not listed: messages to it are dropped. The
+// either gets no id: it is answered, in its turn, with an id assignment to
+// kNoPlayerId (net/NetPacket.h), and its creator's command fails. The
 // connections alone cannot fill the list, so a newcomer always finds room
 // for its players.
 constexpr size_t kMaxPlayersPerConnection = 16;
-constexpr size_t kMaxRemotePlayers = kMaxConnections * kMaxPlayersPerConnection;
+constexpr size_t kMaxRemotePlayers = 1600;
 static_assert(kMaxConnections * kMaxPlayersPerConnection <= kMaxRemotePlayers);
 
 // Messages kept for one local player that the program does not take; newer

@@ -28,8 +28,8 @@ NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender);
 
 // Decides on a message that nlRead put into a zeroed packet (n is what it
 // returned): taken only when n is at least 20, the magic is right and the
-// length field is at most n - 20. A taken message gets a zero byte at
-// 17 + length, so its text payload is always terminated.
+// length field is at most n - 20. A taken message gets a zero byte after
+// its payload, so its text is always terminated.
 bool TakeMessage(NetPacket& packet, int32_t n);
 // The check alone, on the n bytes received (read only within them).
 inline bool IsWholeMessage(const NetPacket& packet, int32_t n) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hawknl/FrameBatch.h"
-#include "net/KeptRoom.h"
+#include "net/KeptBufferRoom.h"
 #include "net/NetPacket.h"
 #include "net/ShortCopy.h"
 
@@ -36,13 +36,13 @@ public:
     // The same with another target (a broadcast's copy for one player).
     void Add(int32_t socket, const NetPacket& packet, int32_t target) {
         if (packet.length > kPacketMaxPayload) return;
-        size_t carried = 17 + packet.length;
-        size_t size = carried + 3;
+        size_t carried = kPacketHeaderBytes + packet.length;
+        size_t size = carried + kPacketTrailingBytes;
         char* message = BatchFor(socket).frames.Append(size);
         ShortCopy(message, &packet, carried);
         std::memcpy(message + offsetof(NetPacket, magic), kPacketMagic, sizeof kPacketMagic);
         std::memcpy(message + offsetof(NetPacket, target), &target, sizeof target);
-        std::memset(message + carried, 0, 3);  // the three bytes after the payload
+        std::memset(message + carried, 0, kPacketTrailingBytes);
         bytes_ += size;
     }
 
@@ -55,25 +55,37 @@ public:
 
     // Writes each socket's messages in one batch (kFromClientSocket on
     // clientSocket) and empties the outbox. A batch whose write fails is
-    // given up: its connection failed for good.
+    // given up: its connection failed for good. A batch that the socket's
+    // queue has no room for (a connection this side made, whose peer is
+    // behind: the client connection) stays whole, and the next messages for
+    // that socket go after it: it is tried again at the next WriteAll.
     void WriteAll(int32_t clientSocket);
+    // Whether the last WriteAll left messages for the socket for want of
+    // room.
+    bool WaitsForRoom(int32_t socket) const;
+    // Whether all the outbox holds waits for room (nothing was added since
+    // the last WriteAll left it there); false when it is empty.
+    bool OnlyWaitsForRoom() const { return used_ > 0 && bytes_ == waitingBytes_; }
 
 private:
     struct Batch {
         int32_t socket = kFromClientSocket;
         hawknl::FrameBatch frames;
+        bool waitsForRoom = false;  // the last WriteAll found no room for it
         // Room kept for the next pass: up to 256 KB, more until 64 writes
         // in a row used less than a quarter of it.
-        KeptRoom room{256 * 1024, 4};
+        KeptBufferRoom room{256 * 1024, 4};
     };
     // The batch of a socket: most often the one used last.
     Batch& BatchFor(int32_t socket) {
-        return used_ > 0 && batches_[used_ - 1].socket == socket ? batches_[used_ - 1] : OtherBatchFor(socket);
+        return used_ > 0 && batches_[used_ - 1].socket == socket ? batches_[used_ - 1] : FindOrStartBatch(socket);
     }
-    Batch& OtherBatchFor(int32_t socket);
+    // The batch of another socket: the one it has already, or a new one.
+    Batch& FindOrStartBatch(int32_t socket);
 
     std::vector<Batch> batches_;      // the first used_ are this pass's; the rest keep their room
     size_t used_ = 0;
     size_t bytes_ = 0;
+    size_t waitingBytes_ = 0;         // bytes the last WriteAll left for want of room
     std::unordered_map<int32_t, size_t> index_;
 };

@@ -16,6 +16,7 @@ enum class Registration : uint8_t {
     kGivenUp,     // its creator stopped waiting before it was sent: freed unsent
     kAbandoned,   // its creator stopped waiting after it was sent: the id, when
                   // it comes, is given back to the host and the player freed
+    kRefused,     // the host answered without an id: its creator gives it up
     kNumbered,    // has its id
 };
 
@@ -35,7 +36,8 @@ struct SessionPlayer {
         case Registration::kCreated: return -1;
         case Registration::kSent: return -3;
         case Registration::kGivenUp:
-        case Registration::kAbandoned: return -2;
+        case Registration::kAbandoned:
+        case Registration::kRefused: return -2;
         case Registration::kNumbered: break;
         }
         return id;

@@ -1,15 +1,46 @@
+// The session thread's pass (SessionPass), step by step. Sockets are read in
+// two places: nlPollGroup reads every packet socket with bytes while it
+// looks at the group, into the library's queue of that socket's whole
+// messages; nlReadMessages then hands those messages over (and reads the
+// system again only when a read filled the library's buffer).
+//
+//  1. Look:      net/SessionThread.cpp:WaitForTraffic (or WaitBetweenPasses
+//                before the pass) -> hawknl/SocketGroups.cpp:nlPollGroup,
+//                which reads the ready packet sockets.
+//  2. Commands:  net/SessionThread.cpp:StopRequested, SendRegistrations
+//                (registrations into the outbox, in creation order).
+//  3. Receive:   net/SessionThread.cpp:DrainClientSocket, ReadConnection ->
+//                net/SocketRead.cpp:ReadSocketIntoPass ->
+//                hawknl/MessageBatches.cpp:nlReadMessages ->
+//                net/SocketRead.cpp:TakeReceivedMessage: checks
+//                (net/SessionMessage.h:IsWholeMessage,
+//                net/SessionHandling.h:SenderMayUse), then a text for one
+//                player of another connection relayed at once
+//                (net/SessionHandling.h:RelayToOne) or the message kept
+//                (net/PassMessages.cpp:PassMessages::Append).
+//     Between the reads, the host's connections: CloseUnregistered,
+//     AcceptOne (one connection a pass).
+//  4. Dispatch:  net/SessionThread.cpp:FinishPass ->
+//                net/SessionHandling.cpp:HandleLocally (local players, ids,
+//                answers; under the session lock), DispatchAllAtHost: text
+//                through net/SessionHandling.h:RelayText (RelayToOne, or
+//                net/SessionHandling.cpp:RelayToEverybody), the rest through
+//                HandleAtHost (registrations, removals, requests).
+//  5. Flush:     net/SessionThread.cpp:FinishPass ->
+//                net/SessionOutbox.cpp:SessionOutbox::WriteAll ->
+//                hawknl/MessageBatches.cpp:nlWriteFrameBatch, one batch a
+//                connection (held for the next pass while reads left
+//                messages, up to 4 passes and 64 KB; what finds no room
+//                waits in order).
 #include "net/SessionThread.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
-#include "hawknl/MessageBatches.h"
 #include "hawknl/NetLibrary.h"
-#include "hawknl/NoDelay.h"
 #include "net/SessionHandling.h"
 #include "net/SessionLimits.h"
 #include "net/SessionMessage.h"
+#include "net/SocketRead.h"
 
 namespace {
 
@@ -19,20 +50,29 @@ namespace {
 // passes, or once it holds this many bytes.
 constexpr int kMostPassesHeld = 4;
 constexpr size_t kHeldOutputBytes = 64 * 1024;
+// How often messages for the client connection that found no room (the
+// host is behind in reading) are tried again while nothing else wakes the
+// thread (ms).
+constexpr int kRoomRetryMs = 10;
 
 bool StopRequested(NetSession& session) {
     SessionLock guard(session.lock);
     return session.stopRequest != 0;
 }
 
-// Registrations of new local players, and given-up players that were never
-// sent freed.
+// Registrations of new local players, in creation order, and given-up
+// players that were never sent freed. While the client connection has no
+// room for what the thread wrote on it before, new registrations wait in
+// the list: a player whose creator gives up meanwhile is freed unsent, and
+// what waits for room stays bounded.
 void SendRegistrations(NetSession& session, SessionOutbox& out) {
+    if (out.WaitsForRoom(kFromClientSocket)) out.WriteAll(session.clientSocket);
+    bool noRoom = out.WaitsForRoom(kFromClientSocket);
     bool any = false;
     {
         SessionLock guard(session.lock);
         for (auto it = session.localPlayers.begin(); it != session.localPlayers.end();) {
-            if (it->registration == Registration::kCreated) {
+            if (it->registration == Registration::kCreated && !noRoom) {
                 out.Add(kFromClientSocket, MakeRegistration(it->hidden != 0, it->hosting != 0, it->name));
                 it->registration = Registration::kSent;
                 any = true;
@@ -46,92 +86,12 @@ void SendRegistrations(NetSession& session, SessionOutbox& out) {
     if (any) out.WriteAll(session.clientSocket);
 }
 
-// Where a batch read puts the messages it takes.
-struct ReadTarget {
-    NetSession* session;
-    SessionThreadState* state;
-    int32_t connection;
-    size_t budget;          // bytes the socket may still bring in this pass
-    bool spent = false;     // the budget ran out: more may be waiting
-    // A message of the last sender allowed on this connection needs no new
-    // look at the players (they do not change while a batch is read).
-    int32_t allowedSender = 0;
-    uint8_t allowedType = 0;
-    // The same for the last player a text message went to straight from
-    // the read: its id and connection.
-    int32_t relayedTo = 0;
-    int32_t relayConnection = -1;
-};
-
-// Host: relays a text message for one remote player straight from where it
-// was received, when nothing of the pass waits for local delivery before it
-// (which keeps the order of everything a connection gets) and the player is
-// not one of the host's own client connection. Whether it did.
-bool RelayAtOnce(ReadTarget& target, const NetPacket& received) {
-    if (received.type != kPacketText || received.target == -1 || !target.state->messages.Empty()) return false;
-    if (target.relayConnection == -1 || received.target != target.relayedTo) {
-        target.relayConnection = DirectRelayConnection(*target.session, received.target, target.state->ownConnection);
-        target.relayedTo = received.target;
-    }
-    if (target.relayConnection == -1) return false;
-    SessionOutbox& out = target.state->outbox;
-    out.Add(target.relayConnection, received);
-    if (out.Bytes() >= kMostPassOutputBytes) out.WriteAll(target.session->clientSocket);
-    return true;
-}
-
-// Takes one received message (cut to a packet) when it passes the checks
-// and, from an accepted connection, its sender may use it: relayed at once
-// or copied into the pass's bytes. The checks read the received bytes where
-// they are, and only within them. false once the socket's share of the pass
-// is used up.
-bool TakeInto(void* context, const void* data, int32_t size) {
-    ReadTarget& target = *static_cast<ReadTarget*>(context);
-    size_t n = std::min(static_cast<size_t>(size), sizeof(NetPacket));
-    // An empty message may come without bytes: no packet is looked at
-    // before there are enough for its header.
-    const auto* received = static_cast<const NetPacket*>(data);
-    bool taken = n >= kPacketOverhead && IsWholeMessage(*received, static_cast<int32_t>(n));
-    if (taken && target.connection != kFromClientSocket) {
-        if (target.allowedType == 0 || received->type != target.allowedType ||
-            received->sender != target.allowedSender) {
-            taken = SenderMayUse(*target.session, *received, target.connection);
-            if (taken) {
-                target.allowedType = received->type;
-                target.allowedSender = received->sender;
-            }
-        }
-        if (taken && RelayAtOnce(target, *received)) taken = false;
-    }
-    if (taken) {
-        PassMessages& messages = target.state->messages;
-        NetPacket& packet = messages.Append(data, n);
-        packet.payload[packet.length] = 0;  // its text ends within what came
-        messages.Keep(target.connection);
-    }
-    size_t used = static_cast<size_t>(size);
-    target.budget = used < target.budget ? target.budget - used : 0;
-    target.spent = target.budget == 0;
-    return !target.spent;
-}
-
-// Reads a socket's messages, up to budget bytes, into the pass; the error of
-// a socket that ended, else NL_NO_ERROR. moreWaiting is set when the budget
-// ran out.
-int32_t ReadBatch(NetSession& session, SessionThreadState& state, int32_t socket, int32_t connection,
-                  size_t budget) {
-    ReadTarget target{&session, &state, connection, budget};
-    int32_t taken = nlReadMessages(socket, std::numeric_limits<int32_t>::max(), TakeInto, &target);
-    state.moreWaiting = state.moreWaiting || target.spent;
-    return taken < 0 ? nlGetError() : NL_NO_ERROR;
-}
-
 bool Ended(int32_t error) { return error == NL_SOCK_DISCONNECT || error == NL_MESSAGE_END || error == NL_INVALID_SOCKET; }
 
 void DrainClientSocket(NetSession& session, SessionThreadState& state) {
     int32_t client = session.clientSocket;
     if (client == -1 || state.clientLost) return;
-    if (Ended(ReadBatch(session, state, client, kFromClientSocket, kMaxClientBytesPerPass))) {
+    if (Ended(ReadSocketIntoPass(session, state, client, kFromClientSocket, kMaxClientBytesPerPass))) {
         // The host is gone: the commands find out by their time-outs, a
         // program at once through HostLost.
         state.clientLost = true;
@@ -186,7 +146,7 @@ bool AcceptOne(NetSession& session, SessionThreadState& state) {
 
 void ReadConnection(NetSession& session, SessionThreadState& state, int32_t connection, size_t share) {
     if (std::find(state.connections.begin(), state.connections.end(), connection) == state.connections.end()) return;
-    if (Ended(ReadBatch(session, state, connection, connection, share)))
+    if (Ended(ReadSocketIntoPass(session, state, connection, connection, share)))
         DropConnection(session, state, connection);
 }
 
@@ -212,7 +172,6 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
     }
     SendRegistrations(session, out);
 
-    state.moreWaiting = false;
     int32_t* ready = state.ready;
     int32_t count = state.readyCount;
     int32_t* readyEnd = ready + count;
@@ -239,18 +198,24 @@ PassResult SessionPass(NetSession& session, SessionThreadState& state) {
         }
     }
 
-    std::vector<IncomingMessage>& incoming = state.messages.Settle();
+    FinishPass(session, state);
+    return PassResult::kGoOn;
+}
+
+void FinishPass(NetSession& session, SessionThreadState& state) {
+    SessionOutbox& out = state.outbox;
+    std::vector<IncomingMessage>& incoming = state.messages.FixPacketAddresses();
     {
         SessionLock guard(session.lock);
         HandleLocally(session, incoming, out);
     }
-    DispatchAllAtHost(session, incoming, out, kMostPassOutputBytes);
+    DispatchAllAtHost(session, incoming, out, state.outputWriteAt);
     state.messages.Clear();
     if (!state.moreWaiting || ++state.passesHeld >= kMostPassesHeld || out.Bytes() >= kHeldOutputBytes) {
         out.WriteAll(session.clientSocket);
         state.passesHeld = 0;
     }
-    return PassResult::kGoOn;
+    state.moreWaiting = false;
 }
 
 void WaitForTraffic(SessionThreadState& state, int ms) {
@@ -264,10 +229,12 @@ void WaitBetweenPasses(SessionThreadState& state) {
     // already) or the program's wake, and its look at the sockets serves the
     // pass. It needs no timer but for connections still without a player.
     // Output held for the next pass allows no wait: that pass writes it when
-    // nothing more came.
+    // nothing more came. Output that found no room is tried again after a
+    // while.
     int waitMs = 0;
-    if (state.outbox.Empty()) {
+    if (state.outbox.Empty() || state.outbox.OnlyWaitsForRoom()) {
         waitMs = MsUntilOverdue(state.unregistered, ConnectionClock::now(), state.unregisteredLimitMs);
+        if (!state.outbox.Empty() && (waitMs < 0 || waitMs > kRoomRetryMs)) waitMs = kRoomRetryMs;
     }
     WaitForTraffic(state, waitMs);
 }

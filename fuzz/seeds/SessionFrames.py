@@ -37,7 +37,8 @@ def main():
                              message(104, 0, 103)],
         "text": [message(3, 103, 101, b"hello"), message(3, -1, 103, b"to everybody"),
                  message(4, 0, 103)],
-        "ids-and-answers": [message(2, 150, 0), message(2, 151, 0), message(101, 101, 0, struct.pack("<i", 2)),
+        "ids-and-answers": [message(2, 150, 0), message(2, 0, 0), message(2, 151, 0),
+                            message(101, 101, 0, struct.pack("<i", 2)),
                             message(103, 101, 0, b"Bob")],
         "largest-text": [message(3, 101, 103, b"x" * 1024)],
     }

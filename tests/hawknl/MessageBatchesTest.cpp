@@ -1,5 +1,6 @@
-// Batches of messages on one socket: written with as few system calls as
-// room allows and read together, exactly as one call per message would.
+// Batches of messages on one socket: a frame batch written in one piece and
+// the messages received read together, exactly as one call per message
+// would.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -7,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "hawknl/MessageBatches.h"
+#include "hawknl/FrameBatch.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/NlFrame.h"
 #include "hawknl/SocketTable.h"
+#include "support/FullSendQueue.h"
 #include "support/LoopbackPair.h"
 
 namespace {
@@ -23,70 +25,55 @@ protected:
     void TearDown() override { nlShutdown(); }
 };
 
-TEST_F(Batches, WriteFramesEveryMessageInOrderWhateverItsSize) {
-    // Short ones are copied together, long ones handed over where they are,
-    // and more than one system call's worth of pieces is split between
-    // whole messages.
+// A batch of any messages, many more than the system takes at once, goes
+// out whole and in order on a host's connection (the rest waits for the
+// library's sender thread).
+TEST_F(Batches, AFrameBatchGoesOutInOrderWhateverItsMessages) {
     std::vector<std::vector<size_t>> batches = {
-        {0, 1, 20, 512, 513, 1044, 16384, 3},
+        {0, 1, 20, 512, 513, 1044, NL_MAX_PACKET_LENGTH, 3},
         std::vector<size_t>(1500, 600),
-        {},
     };
-    for (size_t i = 0; i < 1200; ++i) batches[2].push_back(i % 2 ? 10 : 700);
     for (const std::vector<size_t>& sizes : batches) {
         LoopbackPair pair;
         ASSERT_GE(pair.peer, 0);
-        // A host's connection: what the system does not take at once waits.
         int32_t socket = hawknl::AdoptAccepted(pair.local, NL_RELIABLE_PACKETS, false);
-        std::vector<std::string> texts;
+        hawknl::FrameBatch batch;
         std::string expected;
         for (size_t i = 0; i < sizes.size(); ++i) {
-            texts.push_back(std::string(sizes[i], static_cast<char>('a' + i % 26)));
-            expected += NlFrame(texts.back());
+            std::string text(sizes[i], static_cast<char>('a' + i % 26));
+            char* room = batch.Append(text.size());
+            ASSERT_NE(room, nullptr);
+            std::memcpy(room, text.data(), text.size());
+            expected += NlFrame(text);
         }
-        std::vector<NLmessage> messages;
-        for (const std::string& t : texts) messages.push_back({t.data(), static_cast<int32_t>(t.size())});
-        ASSERT_EQ(nlWriteMessages(socket, messages.data(), static_cast<int32_t>(messages.size())),
-                  static_cast<int32_t>(messages.size()));
+        ASSERT_EQ(nlWriteFrameBatch(socket, batch), static_cast<int32_t>(sizes.size()));
         EXPECT_TRUE(pair.ReadAtPeer(expected.size()) == expected) << sizes.size() << " messages";
         nlClose(socket);
     }
 }
 
 // On a connection this side made, a batch that would take the send queue
-// past its limit stops before the message that does not fit: the peer gets
-// exactly the messages counted, whole, and the connection stays.
-TEST_F(Batches, OwnConnectionWithoutRoomWritesWholeMessagesAndStays) {
+// past its limit is written not at all, and the connection stays: once the
+// peer has read, the same batch goes out whole.
+TEST_F(Batches, AFrameBatchWithoutRoomOnAnOwnConnectionWaitsWhole) {
     LoopbackPair pair;
     ASSERT_GE(pair.peer, 0);
     int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    std::string text(600, 'm');
-    std::vector<NLmessage> messages(20000, NLmessage{text.data(), static_cast<int32_t>(text.size())});
-    int32_t written = nlWriteMessages(socket, messages.data(), static_cast<int32_t>(messages.size()));
-    ASSERT_GE(written, 0);
-    ASSERT_LT(written, static_cast<int32_t>(messages.size()));  // 12 MB cannot all wait
+    const size_t queued = testsupport::FillSendQueue(socket);
+    ASSERT_GT(queued, 0u);
+    hawknl::FrameBatch batch;
     std::string expected;
-    for (int32_t i = 0; i < written; ++i) expected += NlFrame(text);
-    EXPECT_TRUE(pair.ReadAtPeer(expected.size()) == expected) << written << " messages";
-    NLmessage after[] = {{"ok", 2}};
-    EXPECT_EQ(nlWriteMessages(socket, after, 1), 1);
-    EXPECT_EQ(pair.ReadAtPeer(6), NlFrame("ok"));
+    for (const std::string& text : {std::string(300, 'x'), std::string("after")}) {
+        std::memcpy(batch.Append(text.size()), text.data(), text.size());
+        expected += NlFrame(text);
+    }
+    ASSERT_EQ(nlWriteFrameBatch(socket, batch), 0);
+    std::string received = pair.ReadAtPeer(queued);
+    ASSERT_EQ(received.size(), queued);
+    EXPECT_EQ(received.find('x'), std::string::npos);
+    ASSERT_EQ(nlWriteFrameBatch(socket, batch), 2);
+    EXPECT_TRUE(pair.ReadAtPeer(expected.size()) == expected);
     nlClose(socket);
-}
-
-TEST_F(Batches, WriteRefusesAMessageAbovePacketSizeWithoutWritingAny) {
-    LoopbackPair pair;
-    ASSERT_GE(pair.peer, 0);
-    int32_t socket = hawknl::AdoptDescriptor(pair.local, NL_RELIABLE_PACKETS);
-    std::string small = "hi", huge(NL_MAX_PACKET_LENGTH + 1, 'x');
-    NLmessage messages[] = {{small.data(), 2}, {huge.data(), static_cast<int32_t>(huge.size())}};
-    EXPECT_EQ(nlWriteMessages(socket, messages, 2), -1);
-    EXPECT_EQ(nlGetError(), NL_PACKET_SIZE);
-    NLmessage after[] = {{"ok", 2}};
-    ASSERT_EQ(nlWriteMessages(socket, after, 1), 1);
-    EXPECT_EQ(pair.ReadAtPeer(6), NlFrame("ok"));
-    EXPECT_EQ(nlWriteMessages(12345, after, 1), -1);
-    EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
 }
 
 // A batch holds whole frames by the way it is built (a message longer than
@@ -118,6 +105,8 @@ TEST_F(Batches, AFrameBatchGoesOutAsItWasBuilt) {
     EXPECT_EQ(nlWriteFrameBatch(plain, batch), -1);
     EXPECT_EQ(nlGetError(), NL_INVALID_ENUM);
     nlClose(plain);
+    EXPECT_EQ(nlWriteFrameBatch(12345, batch), -1);
+    EXPECT_EQ(nlGetError(), NL_INVALID_SOCKET);
 }
 
 TEST_F(Batches, ReadTakesUpToCountOrUntilTheSinkWantsNoMoreThenTellsTheEnd) {

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "hawknl/GroupWake.h"
 #include "hawknl/NetLibrary.h"
 #include "hawknl/NlFrame.h"
 #include "hawknl/SocketTable.h"

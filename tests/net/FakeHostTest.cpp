@@ -25,10 +25,11 @@ std::string Answer(uint8_t type, int32_t to, int32_t value, int32_t sender = 0) 
 
 struct FakeHostCase {
     const char* name;
-    // A command the fake host leaves unanswered first, with what it returns
-    // after its wait (empty: none).
-    const char* givenUp;
-    const char* givenUpResult;
+    // A command first (empty: none), what it returns, and what the fake
+    // host answers it with (empty: nothing, so the client gives it up).
+    const char* first;
+    const char* firstResult;
+    std::string firstReply;
     const char* command;
     // What the fake host sends once the command's message has come.
     std::function<std::string(const ReadMessage& received)> reply;
@@ -40,27 +41,32 @@ void PrintTo(const FakeHostCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<FakeHostCase>& FakeHostCases() {
     static const std::vector<FakeHostCase> cases = {
-        {"LateIdAfterAGiveUpIsGivenBack", "create Slow", "-1", "create Fast",
+        {"LateIdAfterAGiveUpIsGivenBack", "create Slow", "-1", {}, "create Fast",
          [](const ReadMessage&) { return IdAssigned(201) + IdAssigned(202); }, "202", 201},
-        {"LateAnswerOfAnotherTypeIsNotTaken", "count", "0", "playerid 0",
+        {"LateAnswerOfAnotherTypeIsNotTaken", "count", "0", {}, "playerid 0",
          [](const ReadMessage& request) {
              return Answer(101, request.sender, 7) + Answer(102, request.sender, 555);
          },
          "555", 0},
-        {"IdsBelow101AreIgnored", "", "", "create Low",
-         [](const ReadMessage&) { return IdAssigned(5) + IdAssigned(0) + IdAssigned(300); }, "300", 0},
-        {"AnswersFromAPlayerAreIgnored", "", "", "count",
+        {"IdsBelow101AreIgnored", "", "", {}, "create Low",
+         [](const ReadMessage&) { return IdAssigned(5) + IdAssigned(-1) + IdAssigned(100) + IdAssigned(300); }, "300",
+         0},
+        {"RefusalFailsOnlyTheRefusedCreation", "create Refused", "-1", IdAssigned(0), "create Next",
+         [](const ReadMessage&) { return IdAssigned(150); }, "150", 0},
+        {"RefusalAfterAGiveUpEndsIt", "create Slow", "-1", {}, "create Fast",
+         [](const ReadMessage&) { return IdAssigned(0) + IdAssigned(202); }, "202", 0},
+        {"AnswersFromAPlayerAreIgnored", "", "", {}, "count",
          [](const ReadMessage& request) {
              return Answer(101, request.sender, 9, 150) + Answer(101, request.sender, 3);
          },
          "3", 0},
-        {"BrokenMessagesAreSkipped", "", "", "count",
+        {"BrokenMessagesAreSkipped", "", "", {}, "count",
          [](const ReadMessage& request) {
              return Frame("QVXM" + Message(101, request.sender, 0, Int32(8)).substr(4)) + Frame("short") +
                     Frame(Message(101, request.sender, 0, Int32(8), 900)) + Answer(101, request.sender, 4);
          },
          "4", 0},
-        {"NameAnswerIsTerminatedAtItsLength", "", "", "name 150",
+        {"NameAnswerIsTerminatedAtItsLength", "", "", {}, "name 150",
          [](const ReadMessage& request) {
              std::string bytes = Message(103, request.sender, 0, "Eve" + std::string(40, 'x'), 3);
              return Frame(bytes);
@@ -93,10 +99,13 @@ TEST_P(FakeHost, ClientTakesOnlyWhatAnswersItsCommand) {
     std::unique_ptr<RawPeer> host;
     ASSERT_TRUE(Join(client, listener, host));
     ReadMessage received;
-    if (c.givenUp[0] != 0) {
-        client.Tell(c.givenUp);
+    if (c.first[0] != 0) {
+        client.Tell(c.first);
         ASSERT_TRUE(host->Receive(received));
-        EXPECT_EQ(client.Answer(), c.givenUpResult);
+        if (!c.firstReply.empty()) {
+            ASSERT_TRUE(host->Send(c.firstReply));
+        }
+        EXPECT_EQ(client.Answer(), c.firstResult);
     }
     client.Tell(c.command);
     ASSERT_TRUE(host->Receive(received));

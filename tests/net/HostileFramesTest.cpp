@@ -76,6 +76,15 @@ const std::vector<HostileCase>& HostileCases() {
         {"SpoofedTextSender",
          [](int32_t own, int32_t victim) { return Frame(Message(3, own, victim, "not from the victim")); },
          Outcome::kKeptSilent},
+        // In one read after a genuine message of the same type: the
+        // sender is checked for each message, not once for the read.
+        {"SpoofedTextInTheReadOfAGenuineOne",
+         [](int32_t own, int32_t victim) {
+             return Frame(Message(3, 999999, own, "genuine")) + Frame(Message(3, own, victim, "not from the victim"));
+         },
+         Outcome::kKeptSilent},
+        {"SpoofedRequestInTheReadOfAGenuineOne",
+         [](int32_t own, int32_t victim) { return Request(104, own) + Request(104, victim); }, Outcome::kKeptAnswered},
         {"SpoofedBroadcastSender",
          [](int32_t, int32_t victim) { return Frame(Message(3, -1, victim, "not from the victim")); },
          Outcome::kKeptSilent},
@@ -110,7 +119,7 @@ TEST_F(HostileFrames, EachFrameKeepsOrDropsTheConnectionAsItShould) {
             break;
         case Outcome::kKeptAnswered: {
             ReadMessage answer;
-            EXPECT_TRUE(attacker.Receive(answer) && answer.type == 104);
+            EXPECT_TRUE(attacker.Receive(answer) && answer.type == 104 && answer.target == own);
             EXPECT_TRUE(AnswersFirst(attacker, own));
             break;
         }
@@ -139,19 +148,26 @@ TEST_F(HostileFrames, NameOf128BytesWithoutTerminatorIsCutTo127) {
     EXPECT_EQ(Count(), 2);
 }
 
-TEST_F(HostileFrames, RegistrationFloodIsAnsweredInOrderButListedOnlyUpToTheCap) {
+// Every registration is answered in its turn: ids in order up to the
+// connection's share, then refusals that take no id, so a newcomer's player
+// gets the next id.
+TEST_F(HostileFrames, RegistrationFloodGetsIdsUpToTheShareThenRefusalsThatTakeNoId) {
     RawPeer peer(kPort);
     std::string flood;
     for (int i = 0; i < 200; ++i) flood += Frame(Message(1, 0, 0, RegistrationPayload("P" + std::to_string(i))));
     ASSERT_TRUE(peer.Send(flood));
-    int32_t previous = 0;
+    int32_t first = 0;
     for (int i = 0; i < 200; ++i) {
         ReadMessage id;
         ASSERT_TRUE(peer.ReceiveType(2, id)) << "registration " << i;
-        EXPECT_TRUE(previous == 0 || id.target == previous + 1) << id.target << " after " << previous;
-        previous = id.target;
+        if (i == 0) first = id.target;
+        int32_t expected = i < static_cast<int>(kMaxPlayersPerConnection) ? first + i : 0;
+        EXPECT_EQ(id.target, expected) << "registration " << i;
     }
-    EXPECT_EQ(Count(), static_cast<int>(kMaxPlayersPerConnection));
+    EXPECT_GE(first, 101);
+    RawPeer newcomer(kPort);
+    EXPECT_EQ(newcomer.Register("Newcomer"), first + static_cast<int32_t>(kMaxPlayersPerConnection));
+    EXPECT_EQ(Count(), static_cast<int>(kMaxPlayersPerConnection) + 1);
 }
 
 TEST_F(HostileFrames, ConnectionsBeyondOneHundredAreClosedAtOnce) {

@@ -245,21 +245,25 @@ TEST_F(HostilePeers, ShutdownAndResetWithBytesUnsentToAPeerThatStoppedReading) {
     }
 }
 
-TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSession) {
+TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSessionAndPlayers) {
     Scene scene;
     ASSERT_EQ(scene.host.Ask("host 26000"), "1");
     scene.aliceId = scene.host.Ask("create Alice");
     PeerProcess fast;
     ASSERT_EQ(fast.Ask("join - 26000"), "1");
     std::string fastId = fast.Ask("create Fast");
-    ASSERT_GE(std::atoi(fastId.c_str()), 101);
+    ASSERT_GE(std::atoi(fastId.c_str()), 101) << fastId;
     // The host reads nothing while it is stopped: the client sends until it
-    // has waited its time for room, and gives up that one message only.
+    // has waited its time for room, and gives up that one message only. The
+    // messages are small, so the room left is less than a registration's.
     scene.host.Pause(true);
-    std::string sent = fast.Ask("flood " + fastId + " " + scene.aliceId + " 1000000 1024", 60000);
-    scene.host.Pause(false);
+    std::string sent = fast.Ask("flood " + fastId + " " + scene.aliceId + " 1000000 100", 60000);
     EXPECT_GT(std::atoi(sent.c_str()), 0) << sent;
     EXPECT_LT(std::atoi(sent.c_str()), 1000000) << sent;
+    // A player created now waits in vain (its registration waits for room),
+    // and gives its id back when it comes.
+    EXPECT_EQ(fast.Ask("create Late", 30000), "-1");
+    scene.host.Pause(false);
     // The host catches up with what it took meanwhile, then answers.
     std::string count;
     for (int tries = 0; tries < 10 && (count = fast.Ask("count")) != "2"; ++tries) {
@@ -268,6 +272,14 @@ TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSession) {
     EXPECT_EQ(scene.host.Ask("send " + scene.aliceId + " " + fastId + " still there"), "1");
     EXPECT_EQ(fast.Ask("await " + fastId + " 20000", 30000), "still there");
     EXPECT_EQ(fast.Ask("send " + fastId + " " + scene.aliceId + " yes"), "1");
+    // Players created after it get their own ids.
+    for (const char* name : {"After", "AndAgain"}) {
+        std::string id = fast.Ask(std::string("create ") + name);
+        EXPECT_GE(std::atoi(id.c_str()), 101) << name << ": " << id;
+    }
+    for (int tries = 0; tries < 100 && (count = fast.Ask("count")) != "4"; ++tries) {
+    }
+    EXPECT_EQ(count, "4");
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
 #include "net/SessionMessage.h"
+#include "net/SessionOutbox.h"
 #include "net/SessionThread.h"
+#include "support/FullSendQueue.h"
 #include "support/LoopbackPair.h"
 #include "support/PrivateNetwork.h"
 
@@ -128,6 +130,45 @@ TEST(NetSession, PassesRegisterLocalPlayersAndTakeTheirIds) {
     session.stopRequest = 1;
     EXPECT_EQ(SessionPass(session, state), PassResult::kEnd);
     EndSessionThread(session, state);
+    nlShutdown();
+}
+
+// Messages for a connection whose queue is full (its peer reads nothing)
+// wait in the outbox, whole and in order, and go out after what the queue
+// held once the peer reads again.
+TEST(NetSession, OutboxKeepsMessagesForAConnectionWithoutRoomUntilItHasRoom) {
+    LoopbackPair connection;
+    ASSERT_GE(connection.peer, 0);
+    ASSERT_TRUE(nlInit());
+    int32_t client = hawknl::AdoptDescriptor(connection.local, NL_RELIABLE_PACKETS);
+    // The room left is less than a registration's.
+    const size_t queued = testsupport::FillSendQueue(client);
+    ASSERT_GT(queued, 0u);
+
+    SessionOutbox out;
+    out.Add(kFromClientSocket, MakeRegistration(false, false, "First"));
+    out.WriteAll(client);
+    EXPECT_TRUE(out.OnlyWaitsForRoom());
+    out.Add(kFromClientSocket, MakePacket(kPacketRemovePlayer, 0, 150));
+    EXPECT_FALSE(out.OnlyWaitsForRoom());
+    out.WriteAll(client);
+    ASSERT_EQ(out.Messages().size(), 2u);
+    EXPECT_TRUE(out.OnlyWaitsForRoom());
+
+    std::string received;
+    while (!out.Empty()) {
+        std::string more = connection.ReadAtPeer(1);
+        ASSERT_FALSE(more.empty());
+        received += more;
+        out.WriteAll(client);
+    }
+    const std::string tail = std::string("NL\0\xAC", 4) + std::string("QVXN\x01", 5);
+    const size_t expected = queued + (4 + 172) + (4 + 20);
+    received += connection.ReadAtPeer(expected - received.size());
+    ASSERT_EQ(received.size(), expected);
+    EXPECT_EQ(received.substr(queued, tail.size()), tail);
+    EXPECT_EQ(received.substr(queued + 4 + 172), RemoveFrame(150));
+    nlClose(client);
     nlShutdown();
 }
 

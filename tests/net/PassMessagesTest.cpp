@@ -30,7 +30,7 @@ TEST(PassMessages, EachKeepsItsBytesAndAWholePacketIsReadable) {
         pass.Keep(i);
         kept.push_back(bytes);
     }
-    std::vector<IncomingMessage>& messages = pass.Settle();
+    std::vector<IncomingMessage>& messages = pass.FixPacketAddresses();
     ASSERT_EQ(messages.size(), kept.size());
     for (size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(messages[i].packet), kept[i].size()), kept[i]) << i;
@@ -44,7 +44,7 @@ TEST(PassMessages, EachKeepsItsBytesAndAWholePacketIsReadable) {
     std::string longer = Received(kPacketMaxPayload, 'z') + std::string(500, 'y');
     pass.Append(longer.data(), longer.size());
     pass.Keep(7);
-    NetPacket last = *pass.Settle().at(0).packet;
+    NetPacket last = *pass.FixPacketAddresses().at(0).packet;
     EXPECT_EQ(last.payload[kPacketMaxPayload - 1], 'z');
 }
 

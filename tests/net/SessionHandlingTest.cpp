@@ -24,8 +24,16 @@ protected:
     }
     std::vector<OutgoingMessage> Dispatch(const NetPacket& packet, int32_t connection) {
         SessionOutbox out;
-        DispatchAtHost(session, IncomingMessage{&packet, connection}, out);
+        DispatchAllAtHost(session, {IncomingMessage{&packet, connection}}, out);
         return out.Messages();
+    }
+    // A registration from a connection: the id in the answer.
+    int32_t Register(int32_t connection) {
+        std::vector<OutgoingMessage> out = Dispatch(MakeRegistration(false, false, "P"), connection);
+        EXPECT_EQ(out.size(), 1u);
+        EXPECT_EQ(out.at(0).socket, connection);
+        EXPECT_EQ(+out.at(0).packet.type, +kPacketIdAssigned);
+        return out.at(0).packet.target;
     }
     std::vector<OutgoingMessage> Ask(uint8_t type, int32_t sender, int32_t argument) {
         NetPacket request = MakePacket(type, 0, sender);
@@ -123,21 +131,45 @@ TEST_F(HostHandling, QueriesCountAndListOnlyVisiblePlayers) {
 
 TEST_F(HostHandling, OnlyPlayersOfTheConnectionSpeakForThemselves) {
     AddRemote(101, 11);
+    AddRemote(102, 12);
+    PlayerLookup senders(session);
     NetPacket text = MakePacket(kPacketText, 101, 101);
-    EXPECT_TRUE(SenderMayUse(session, text, 11));
-    EXPECT_FALSE(SenderMayUse(session, text, 12));
+    EXPECT_TRUE(SenderMayUse(senders, text, 11));
+    EXPECT_FALSE(SenderMayUse(senders, text, 12));
     for (uint8_t type : {kPacketRemovePlayer, kPacketCountPlayers, kPacketPlayerId, kPacketPlayerName, kPacketJoin}) {
-        EXPECT_FALSE(SenderMayUse(session, MakePacket(type, 0, 101), 12)) << int(type);
+        EXPECT_FALSE(SenderMayUse(senders, MakePacket(type, 0, 101), 12)) << int(type);
+        EXPECT_TRUE(SenderMayUse(senders, MakePacket(type, 0, 102), 12)) << int(type);
     }
-    EXPECT_TRUE(SenderMayUse(session, MakeRegistration(false, false, "New"), 12));
+    EXPECT_TRUE(SenderMayUse(senders, MakeRegistration(false, false, "New"), 12));
 }
 
-TEST_F(HostHandling, IdsRunUpToTheLimitThenAnswerWithOneNeverListed) {
+// Ids count up in the order registrations come; one past its connection's
+// share, or past the total, is answered without an id and takes none.
+TEST_F(HostHandling, RegistrationsPastTheConnectionsShareOrTheTotalGetNoId) {
+    for (size_t i = 0; i + 1 < kMaxPlayersPerConnection; ++i) AddRemote(5000 + static_cast<int32_t>(i), 11);
+    AddRemote(9000, 12);
+    std::vector<int32_t> ids;
+    for (int32_t connection : {11, 11, 12, 11}) ids.push_back(Register(connection));
+    EXPECT_EQ(ids, (std::vector<int32_t>{101, kNoPlayerId, 102, kNoPlayerId}));
+    EXPECT_EQ(session.remotePlayers.size(), kMaxPlayersPerConnection + 2);
+
+    session.remotePlayers.clear();
+    for (size_t i = 0; i < kMaxRemotePlayers; ++i) AddRemote(200 + static_cast<int32_t>(i), 1000 + static_cast<int32_t>(i));
+    EXPECT_EQ(Register(13), kNoPlayerId);
+    session.remotePlayers.pop_back();
+    EXPECT_EQ(Register(13), 103);
+}
+
+// A host that has given the largest id starts again at 101, passing over
+// the ids its listed players still have.
+TEST_F(HostHandling, IdsStartAgainAt101AfterTheLargestPassingOverIdsInUse) {
+    AddRemote(101, 11);
+    AddRemote(103, 12);
     session.nextId = INT_MAX - 1;
     std::vector<int32_t> ids;
-    for (int i = 0; i < 3; ++i) ids.push_back(int32_t{Dispatch(MakeRegistration(false, false, "P"), 11).at(0).packet.target});
-    EXPECT_EQ(ids, (std::vector<int32_t>{INT_MAX - 1, INT_MAX, INT_MAX}));
-    EXPECT_EQ(session.remotePlayers.size(), 1u);
+    for (int i = 0; i < 4; ++i) ids.push_back(Register(13 + i));
+    EXPECT_EQ(ids, (std::vector<int32_t>{INT_MAX - 1, INT_MAX, 102, 104}));
+    EXPECT_EQ(session.remotePlayers.size(), 6u);
 }
 
 TEST_F(HostHandling, DisconnectForgetsEveryPlayerOfTheConnection) {
@@ -172,18 +204,30 @@ protected:
     SessionOutbox outbox;
 };
 
-TEST_F(ClientHandling, IdsGoInOrderAndTheIdOfAGivenUpPlayerGoesBack) {
-    SessionPlayer& abandoned = AddLocal(Registration::kAbandoned);
+// Each answer goes to the first registration still waiting, in creation
+// order: an id to a given-up player goes back, a refusal of one is dropped
+// with it, and a refusal of one waiting fails it alone.
+TEST_F(ClientHandling, IdsAndRefusalsGoInOrderAndAGivenUpPlayersIdGoesBack) {
+    AddLocal(Registration::kNumbered, 150);
+    AddLocal(Registration::kAbandoned);
+    AddLocal(Registration::kAbandoned);
+    SessionPlayer& refused = AddLocal(Registration::kSent);
     SessionPlayer& waiting = AddLocal(Registration::kSent);
-    (void)abandoned;
-    EXPECT_EQ(Handle({MakePacket(kPacketIdAssigned, 100, 0), MakePacket(kPacketIdAssigned, 201, 0),
-                      MakePacket(kPacketIdAssigned, 202, 0)}),
+    SessionPlayer& unsent = AddLocal(Registration::kCreated);
+    EXPECT_EQ(Handle({MakePacket(kPacketIdAssigned, 100, 0), MakePacket(kPacketIdAssigned, -1, 0),
+                      MakePacket(kPacketIdAssigned, 201, 0), MakePacket(kPacketIdAssigned, kNoPlayerId, 0),
+                      MakePacket(kPacketIdAssigned, kNoPlayerId, 0), MakePacket(kPacketIdAssigned, 202, 0),
+                      MakePacket(kPacketIdAssigned, 203, 0)}),
               0u);
-    EXPECT_EQ(session.localPlayers.size(), 1u);
+    EXPECT_EQ(session.localPlayers.size(), 4u);
+    EXPECT_EQ(refused.registration, Registration::kRefused);
+    EXPECT_EQ(refused.VisibleId(), -2);
     EXPECT_EQ(waiting.registration, Registration::kNumbered);
     EXPECT_EQ(waiting.id, 202);
+    EXPECT_EQ(unsent.registration, Registration::kCreated);
     std::vector<OutgoingMessage> out = outbox.Messages();
     ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].socket, kFromClientSocket);
     EXPECT_EQ(out[0].packet.type, kPacketRemovePlayer);
     EXPECT_EQ(+out[0].packet.sender, 201);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SessionTestSupport.h"
+#include "net/SessionLimits.h"
 
 namespace {
 
@@ -56,6 +57,22 @@ TEST_F(SessionBetweenProcesses, HostAndJoinerExchangeMessagesAndAnswerQueries) {
     }
     EXPECT_EQ(host.Ask("count"), "1");
     EXPECT_EQ(host.Ask("name 103", 10000), "NO_DATA");
+}
+
+// A connection lists at most its share of players: the creation past it
+// fails and takes no id, and after a removal the next one is listed with
+// the next id.
+TEST_F(SessionBetweenProcesses, APlayerPastItsConnectionsShareIsRefusedWithoutTakingAnId) {
+    PeerProcess host, joiner;
+    ASSERT_EQ(host.Ask("host 26000"), "1");
+    ASSERT_EQ(joiner.Ask("join - 26000"), "1");  // its request player is 101
+    for (int id = 102; id < 101 + static_cast<int>(kMaxPlayersPerConnection); ++id) {
+        ASSERT_EQ(joiner.Ask("create P" + std::to_string(id)), std::to_string(id));
+    }
+    EXPECT_EQ(joiner.Ask("create Extra"), "-1");
+    EXPECT_EQ(joiner.Ask("remove 102"), "1");
+    EXPECT_EQ(joiner.Ask("create Again"), std::to_string(101 + kMaxPlayersPerConnection));
+    EXPECT_EQ(host.Ask("count"), std::to_string(kMaxPlayersPerConnection - 1));
 }
 
 TEST_F(SessionBetweenProcesses, PortTextOutsideSixteenBitsUsesTheDefaultPort) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
+#include "core/LittleEndian.h"
 #include "gfx2d/BmpReader.h"
 #include "gfx2d/RgbaImage.h"
 #include "gfx2d/Surface16.h"
@@ -25,38 +26,29 @@ namespace {
 
 class BmpSurfaceRead : public ::testing::Test {
 protected:
-    static void Put16(std::string& s, uint32_t v) {
-        s += static_cast<char>(v & 0xFF);
-        s += static_cast<char>(v >> 8 & 0xFF);
-    }
-    static void Put32(std::string& s, uint32_t v) {
-        Put16(s, v & 0xFFFF);
-        Put16(s, v >> 16);
-    }
-
     // A BMP file with a 40-byte header (or a 12-byte one), the colour table
     // given and the stored rows given, bottom-up unless topDown.
     static std::string MakeBmp(int32_t width, int32_t height, uint16_t bits, const std::string& table,
                                const std::string& rows, bool topDown, bool coreHeader = false) {
         std::string header;
         if (coreHeader) {
-            Put32(header, 12);
-            Put16(header, static_cast<uint32_t>(width));
-            Put16(header, static_cast<uint32_t>(height));
-            Put16(header, 1);
-            Put16(header, bits);
+            AppendLe32(header, 12);
+            AppendLe16(header, static_cast<uint32_t>(width));
+            AppendLe16(header, static_cast<uint32_t>(height));
+            AppendLe16(header, 1);
+            AppendLe16(header, bits);
         } else {
-            Put32(header, 40);
-            Put32(header, static_cast<uint32_t>(width));
-            Put32(header, static_cast<uint32_t>(topDown ? -height : height));
-            Put16(header, 1);
-            Put16(header, bits);
-            for (int i = 0; i < 6; ++i) Put32(header, 0);
+            AppendLe32(header, 40);
+            AppendLe32(header, static_cast<uint32_t>(width));
+            AppendLe32(header, static_cast<uint32_t>(topDown ? -height : height));
+            AppendLe16(header, 1);
+            AppendLe16(header, bits);
+            for (int i = 0; i < 6; ++i) AppendLe32(header, 0);
         }
         std::string file = "BM";
-        Put32(file, static_cast<uint32_t>(14 + header.size() + table.size() + rows.size()));
-        Put32(file, 0);
-        Put32(file, static_cast<uint32_t>(14 + header.size() + table.size()));
+        AppendLe32(file, static_cast<uint32_t>(14 + header.size() + table.size() + rows.size()));
+        AppendLe32(file, 0);
+        AppendLe32(file, static_cast<uint32_t>(14 + header.size() + table.size()));
         return file + header + table + rows;
     }
 

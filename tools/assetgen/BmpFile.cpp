@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "tools/assetgen/LittleEndian.h"
+#include "core/LittleEndian.h"
 
 namespace assetgen {
 
@@ -16,21 +16,21 @@ std::string WriteBmp(const std::string& path, const Bytes8& picture) {
     out.reserve(54 + dataSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 54 + dataSize);  // file size
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, 54);  // pixel data offset
-    Put32(out, 40);  // info header size
-    Put32(out, static_cast<uint32_t>(picture.width));
-    Put32(out, static_cast<uint32_t>(picture.height));  // positive: rows bottom-up
-    Put16(out, 1);   // planes
-    Put16(out, 24);  // bits per pixel
-    Put32(out, 0);   // no compression
-    Put32(out, dataSize);
-    Put32(out, 2835);  // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
+    AppendLe32(out, 54 + dataSize);  // file size
+    AppendLe16(out, 0);
+    AppendLe16(out, 0);
+    AppendLe32(out, 54);  // pixel data offset
+    AppendLe32(out, 40);  // info header size
+    AppendLe32(out, static_cast<uint32_t>(picture.width));
+    AppendLe32(out, static_cast<uint32_t>(picture.height));  // positive: rows bottom-up
+    AppendLe16(out, 1);   // planes
+    AppendLe16(out, 24);  // bits per pixel
+    AppendLe32(out, 0);   // no compression
+    AppendLe32(out, dataSize);
+    AppendLe32(out, 2835);  // 72 dpi
+    AppendLe32(out, 2835);
+    AppendLe32(out, 0);
+    AppendLe32(out, 0);
     for (int y = picture.height - 1; y >= 0; --y) {
         size_t start = out.size();
         for (int x = 0; x < picture.width; ++x) {

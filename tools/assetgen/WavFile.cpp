@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "tools/assetgen/LittleEndian.h"
+#include "core/LittleEndian.h"
 
 namespace assetgen {
 
@@ -28,21 +28,21 @@ std::string WriteWav(const std::string& path, const Sound& sound) {
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
+    AppendLe32(out, 36 + dataBytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, static_cast<uint32_t>(sound.rate));
-    Put32(out, static_cast<uint32_t>(sound.rate) * 2);  // bytes per second
-    Put16(out, 2);                                      // block align
-    Put16(out, 16);                                     // bits per sample
+    AppendLe32(out, 16);
+    AppendLe16(out, 1);  // PCM
+    AppendLe16(out, 1);  // mono
+    AppendLe32(out, static_cast<uint32_t>(sound.rate));
+    AppendLe32(out, static_cast<uint32_t>(sound.rate) * 2);  // bytes per second
+    AppendLe16(out, 2);                                      // block align
+    AppendLe16(out, 16);                                     // bits per sample
     PutTag(out, "data");
-    Put32(out, dataBytes);
+    AppendLe32(out, dataBytes);
     for (float s : sound.samples) {
         long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        Put16(out, static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xFFFF);
+        AppendLe16(out, static_cast<uint32_t>(static_cast<int16_t>(v)) & 0xFFFF);
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return "cannot open " + path + " for writing";

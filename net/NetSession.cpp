@@ -1,7 +1,6 @@
 #include "net/NetSession.h"
 
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "hawknl/NetLibrary.h"
@@ -20,6 +19,11 @@ NetSession::NetSession() : nextId(kFirstPlayerId) { htMutexInit(&lock); }
 NetSession::~NetSession() { htMutexDestroy(&lock); }
 
 bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
+    RealTimeWait roomWait(kSendRoomWaitMs);
+    return SendPacket(socket, packet, roomWait);
+}
+
+bool NetSession::SendPacket(int32_t socket, NetPacket& packet, RealTimeWait& roomWait) {
     std::memcpy(packet.magic, kPacketMagic, sizeof packet.magic);
     // A length the packet cannot hold would send bytes from beyond it.
     if (packet.length > kPacketMaxPayload) return false;
@@ -27,15 +31,13 @@ bool NetSession::SendPacket(int32_t socket, NetPacket& packet) {
     std::memset(bytes + kPacketHeaderBytes + packet.length, 0, kPacketTrailingBytes);
     int32_t total = static_cast<int32_t>(packet.length + kPacketOverhead);
     int32_t done = 0;
-    std::optional<RealTimeWait> roomWait;
     while (done < total) {
         int32_t n = nlWrite(socket, bytes + done, total - done);
         if (n < 0) return nlWrite(socket, bytes + done, total - done) > 0;
         if (n == 0) {
             // The host is behind in reading: wait a little for room, never
             // giving up the connection.
-            if (!roomWait) roomWait.emplace(kSendRoomWaitMs);
-            if (!roomWait->Pause()) return false;
+            if (!roomWait.Pause()) return false;
             continue;
         }
         done += n;
@@ -170,9 +172,10 @@ void NetSession::EndAtShutdown() {
             if (p.registration == Registration::kNumbered) leaving.push_back(p.id);
         }
     }
+    RealTimeWait roomWait(kSendRoomWaitMs);
     for (int32_t id : leaving) {
         NetPacket packet = MakePacket(kPacketRemovePlayer, 0, id);
-        SendPacket(clientSocket, packet);
+        SendPacket(clientSocket, packet, roomWait);
     }
     StopThread();
     CloseSessionSocket(listenSocket);

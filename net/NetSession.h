@@ -17,6 +17,7 @@
 
 #include "hawknl/ThreadLayer.h"
 #include "net/NetPacket.h"
+#include "net/RealTimeWait.h"
 #include "net/SessionPlayer.h"
 
 // Holds the session lock for a scope.
@@ -54,6 +55,10 @@ public:
     // (false) and the connection stays. A length the packet cannot hold is
     // refused (false) without writing.
     bool SendPacket(int32_t socket, NetPacket& packet);
+    // The same with the caller's wait for room: writes that share one wait
+    // for room kSendRoomWaitMs in all, and once it has passed, a write that
+    // finds no room gives its message up at once.
+    bool SendPacket(int32_t socket, NetPacket& packet, RealTimeWait& roomWait);
 
     // Starts the session thread (the client socket, if any, first sends
     // small writes at once): running and a cleared stop request are set
@@ -81,7 +86,10 @@ public:
     int Request(NetPacket& packet);
 
     // The end at shutdown: a remove-player message for every numbered local
-    // player (ids read under the lock, written after), the thread stopped,
+    // player (ids read under the lock, written after; the removals share one
+    // wait for room, so a host that has stopped reading holds the end up
+    // kSendRoomWaitMs at most, and what finds no room then is not sent),
+    // the thread stopped,
     // both sockets closed, the library's reference given back, the lock
     // destroyed, the queues and player lists freed.
     void EndAtShutdown();

@@ -282,5 +282,33 @@ TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSessionAndPl
     EXPECT_EQ(count, "4");
 }
 
+TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopped) {
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    scene.aliceId = scene.host.Ask("create Alice");
+    PeerProcess client;
+    ASSERT_EQ(client.Ask("join - 26000"), "1");
+    // With the player the join registered for its requests, the connection
+    // holds as many players as it may.
+    std::string firstId;
+    for (size_t i = 1; i < kMaxPlayersPerConnection; ++i) {
+        std::string id = client.Ask("create Player" + std::to_string(i));
+        ASSERT_GE(std::atoi(id.c_str()), 101) << id;
+        if (i == 1) firstId = id;
+    }
+    // The host reads nothing while it is stopped: the client writes until
+    // its connection has no room left, at last for an empty message, which
+    // is as long as a removal of one of its players.
+    scene.host.Pause(true);
+    for (const char* size : {" 1000", " 0"}) {
+        std::string sent = client.Ask("flood " + firstId + " " + scene.aliceId + " 1000000" + size, 60000);
+        ASSERT_LT(std::atoi(sent.c_str()), 1000000) << sent;
+    }
+    // The removals share one wait for room: the end comes after it, well
+    // within the bound (a wait for each of the players would take 40 s).
+    EXPECT_EQ(client.Ask("quit", 8 * kSendRoomWaitMs), "bye");
+    scene.host.Pause(false);
+}
+
 }  // namespace
 }  // namespace hostilepeers

@@ -1,7 +1,6 @@
 #include "platform/pc/FrameCapture.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,12 +13,14 @@
 namespace platform {
 namespace {
 
-bool g_failureReported = false;
+// The folder a capture failed in: nothing more is written there.
+std::string g_failedFolder;
 
-void ReportFailure(const std::string& path) {
-    if (g_failureReported) return;
-    g_failureReported = true;
-    std::fprintf(stderr, "capture: cannot write %s\n", path.c_str());
+// One line in the form of the board's other settings, once per folder.
+void ReportFailure(const std::string& folder, const std::string& path, int error) {
+    g_failedFolder = folder;
+    std::fprintf(stderr, "GP2X_SIM_CAPTURE=\"%s\": cannot write %s (%s); no further frames are captured\n",
+                 folder.c_str(), path.c_str(), std::strerror(error));
 }
 
 // libpng reports errors by long jump; nothing with a destructor lives in this
@@ -78,18 +79,20 @@ bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, 
     if (!file) return false;
     bool ok = WritePngRows(file, rows.data(), width, height);
     if (std::fclose(file) != 0) ok = false;
-    if (!ok) std::remove(path.c_str());
+    if (!ok) {
+        const int error = errno;  // the write's, not the removal's
+        std::remove(path.c_str());
+        errno = error;
+    }
     return ok;
 }
 
 bool CaptureFrame(const std::string& folder, long frame, const uint16_t* pixels) {
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        ReportFailure(folder);
-        return false;
-    }
+    if (folder == g_failedFolder) return false;
     const std::string path = folder + "/" + CaptureFileName(frame);
+    errno = 0;
     if (!WriteRgb565Png(path, pixels, kShownWidth, kShownHeight)) {
-        ReportFailure(path);
+        ReportFailure(folder, path, errno != 0 ? errno : EIO);
         return false;
     }
     return true;

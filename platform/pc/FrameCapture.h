@@ -10,8 +10,9 @@ namespace platform {
 
 // Whether frame number n (the first presented frame is 1) is to be saved.
 bool ShouldCapture(const SimSettings& settings, long frame);
-// Saves a shown frame into the folder (made when missing); a failure is
-// reported once on standard error and changes nothing else.
+// Saves a shown frame into the folder (the settings made it). A failure is
+// said in one line on standard error, and nothing more is captured into
+// that folder.
 bool CaptureFrame(const std::string& folder, long frame, const uint16_t* pixels);
 // The file name of a captured frame.
 std::string CaptureFileName(long frame);

@@ -11,7 +11,8 @@
 // SDL_QuitSubSystem, Mix_CloseAudio) load nothing: before the library is
 // loaded nothing was started. When a library cannot be loaded, the functions
 // fail as SDL's own do, and SDL_GetError names the cause. Before the audio
-// starts, a machine without a sound device gets the dummy driver
+// starts, a machine without a sound device gets the dummy driver, and a
+// driver named by the user that opens no device is said in one line
 // (SoundDriverChoice.h).
 //
 // A function of either library used anywhere in the system needs its
@@ -178,7 +179,9 @@ SDL_RWops* SDL_RWFromFile(const char* file, const char* mode) {
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
     platform::ChooseSoundDriver();
     auto real = MIXER_REAL(Mix_OpenAudio);
-    return real ? real(frequency, format, channels, chunksize) : -1;
+    const int result = real ? real(frequency, format, channels, chunksize) : -1;
+    if (result != 0) platform::ReportSoundDriverFailure(SDL_GetError());
+    return result;
 }
 
 void Mix_CloseAudio(void) {

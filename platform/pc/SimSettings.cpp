@@ -62,6 +62,25 @@ std::string PathSetting(const char* name, bool folder, const char* instead) {
     return std::string();
 }
 
+// GP2X_SIM_CAPTURE: a folder that can be written, made when missing (not
+// its parents); empty when unset or when it cannot be used.
+std::string CaptureFolderSetting() {
+    const char* const name = "GP2X_SIM_CAPTURE";
+    const std::string path = EnvText(name);
+    if (path.empty()) return path;
+    struct stat info;
+    std::string problem;
+    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        problem = std::string("cannot be made (") + std::strerror(errno) + ")";
+    else if (stat(path.c_str(), &info) != 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (!S_ISDIR(info.st_mode)) problem = "not a folder";
+    else if (access(path.c_str(), W_OK | X_OK) != 0)
+        problem = std::string("cannot be written (") + std::strerror(errno) + ")";
+    if (problem.empty()) return path;
+    Refuse(name, path, problem, "no capture folder: nothing is captured");
+    return std::string();
+}
+
 // GP2X_SIM_CAPTURE_FRAMES: "all", "every:N" or a list "1,5,9".
 void LoadCaptureFrames(SimSettings* s) {
     const char* const name = "GP2X_SIM_CAPTURE_FRAMES";
@@ -118,7 +137,7 @@ SimSettings Load() {
         Refuse("GP2X_SIM_CLOCK", clock, "not real or virtual", "real");
 
     s.inputScript = PathSetting("GP2X_SIM_INPUT", false, "no input script");
-    s.captureDir = EnvText("GP2X_SIM_CAPTURE");
+    s.captureDir = CaptureFolderSetting();
     LoadCaptureFrames(&s);
     s.exitAfterFrames = WholeSetting("GP2X_SIM_FRAMES", 0, LONG_MAX, -1, "not a frame count (0 or more)",
                                      "no limit (the program runs until it is quit)");

@@ -13,7 +13,7 @@ struct SimSettings {
     int scale = 2;                      // GP2X_SIM_SCALE: window scale factor
     bool virtualClock = false;          // GP2X_SIM_CLOCK: real | virtual
     std::string inputScript;            // GP2X_SIM_INPUT: path of an input script
-    std::string captureDir;             // GP2X_SIM_CAPTURE: folder for PNG captures
+    std::string captureDir;             // GP2X_SIM_CAPTURE: folder for PNG captures, writable (empty: none)
     // GP2X_SIM_CAPTURE_FRAMES: "all" (default), "every:N", or a list "1,5,9".
     int captureEvery = 1;
     std::vector<long> captureList;

@@ -67,4 +67,12 @@ void ChooseSoundDriver() {
     });
 }
 
+void ReportSoundDriverFailure(const char* reason) {
+    const std::string driver = EnvText("SDL_AUDIODRIVER");
+    if (driver.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "SDL_AUDIODRIVER=\"%s\": no sound device opens with this driver (%s); nothing is heard\n",
+                 driver.c_str(), reason != nullptr && *reason != '\0' ? reason : "no reason given");
+}
+
 }  // namespace platform

@@ -13,4 +13,10 @@ namespace platform {
 // error. Decides once per process.
 void ChooseSoundDriver();
 
+// After the sound library failed to open the sound device through a driver
+// named in SDL_AUDIODRIVER: one line on standard error naming the variable,
+// its value and SDL's reason, and that nothing is heard. Nothing is said
+// when the variable is unset.
+void ReportSoundDriverFailure(const char* reason);
+
 }  // namespace platform

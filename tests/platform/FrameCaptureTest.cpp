@@ -1,6 +1,7 @@
 // Headless capture of the shown buffer as PNG files, read back.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -101,19 +102,22 @@ TEST_F(FrameCaptureTest, WhichFramesAreSaved) {
     EXPECT_FALSE(platform::ShouldCapture(s, 6));
 }
 
-TEST_F(FrameCaptureTest, AnUnwritableFolderIsReportedOnce) {
+TEST_F(FrameCaptureTest, AFailedWriteIsSaidOnceAndEndsTheCapture) {
     testsupport::TempDir dir;
-    testsupport::WriteFile(dir.File("plain"), "x");
-    Capture(dir.File("plain") + "/frames", "all");
+    const std::string folder = dir.File("frames");
+    Capture(folder, "all");
+    // The folder was made when the setting was read; a file takes its place.
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    testsupport::WriteFile(folder, "x");
     const long before = platform::PresentedFrameCount();
     ::testing::internal::CaptureStderr();
     Present(kBuffer);
     Present(kBuffer);
     std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(platform::PresentedFrameCount(), before + 2);
-    size_t first = messages.find("capture: cannot write");
-    EXPECT_NE(first, std::string::npos) << messages;
-    EXPECT_EQ(messages.find("capture: cannot write", first + 1), std::string::npos) << messages;
+    EXPECT_EQ(messages, "GP2X_SIM_CAPTURE=\"" + folder + "\": cannot write " + folder + "/" +
+                            platform::CaptureFileName(before + 1) +
+                            " (Not a directory); no further frames are captured\n");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(SimSettings, AValueThatCannotBeUsedIsNamedWithWhatIsUsedInstead) {
     auto capture = [](const SimSettings& s) {
         return s.captureEvery > 0 ? "every:" + std::to_string(s.captureEvery) : Join(s.captureList);
     };
+    auto captureDir = [](const SimSettings& s) { return s.captureDir; };
     auto input = [](const SimSettings& s) { return s.inputScript; };
     auto root = [](const SimSettings& s) { return s.root; };
     auto video = [](const SimSettings& s) {
@@ -63,6 +64,14 @@ TEST(SimSettings, AValueThatCannotBeUsedIsNamedWithWhatIsUsedInstead) {
         {"GP2X_SIM_CAPTURE_FRAMES", "often",
          "GP2X_SIM_CAPTURE_FRAMES=\"often\": not all, every:N or a list of frame numbers; using all", capture,
          "every:1"},
+        {"GP2X_SIM_CAPTURE", dir.File("script.txt"),
+         "GP2X_SIM_CAPTURE=\"" + dir.File("script.txt") + "\": not a folder; using no capture folder: nothing is captured",
+         captureDir, ""},
+        {"GP2X_SIM_CAPTURE", dir.File("script.txt/frames"),
+         "GP2X_SIM_CAPTURE=\"" + dir.File("script.txt/frames") +
+             "\": cannot be made (Not a directory); using no capture folder: nothing is captured",
+         captureDir, ""},
+        {"GP2X_SIM_CAPTURE", dir.File("frames"), "", captureDir, dir.File("frames")},
         {"GP2X_SIM_INPUT", dir.Path(),
          "GP2X_SIM_INPUT=\"" + dir.Path() + "\": a folder, not a file; using no input script", input, ""},
         {"GP2X_SIM_INPUT", dir.File("none.txt"),

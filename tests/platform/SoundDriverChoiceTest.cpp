@@ -70,13 +70,35 @@ TEST_F(SoundDriverChoice, WithoutASoundDeviceTheDummyDriverIsTakenInOneLine) {
     EXPECT_NE(result.output.find("shutdown\n"), std::string::npos) << result.output;
 }
 
-// A driver named by the user, or a sound server that may play, is left to
-// SDL: nothing is said.
-TEST_F(SoundDriverChoice, ANamedDriverOrASoundServerIsLeftAlone) {
-    const auto named = RunGame({{"SDL_AUDIODRIVER", "dummy"}});
-    EXPECT_EQ(named.status, 0) << named.output;
-    EXPECT_EQ(named.output.find("sound: "), std::string::npos) << named.output;
+// A driver named by the user is left to SDL: nothing is said when it plays,
+// one line naming it when it opens no device; the game goes on silently.
+TEST_F(SoundDriverChoice, ANamedDriverIsLeftToSdlAndNamedInOneLineWhenItOpensNoDevice) {
+    const struct {
+        const char* driver;
+        std::string line;  // empty: nothing is said
+    } cases[] = {
+        {"dummy", ""},
+        {"nosuch", "SDL_AUDIODRIVER=\"nosuch\": no sound device opens with this driver (No available audio device); "
+                   "nothing is heard\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        const auto result = RunGame({{"SDL_AUDIODRIVER", c.driver}});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output.find("sound: "), std::string::npos) << result.output;
+        const size_t line = result.output.find("SDL_AUDIODRIVER=");
+        if (c.line.empty()) {
+            EXPECT_EQ(line, std::string::npos) << result.output;
+        } else {
+            EXPECT_EQ(result.output.substr(line == std::string::npos ? 0 : line, c.line.size()), c.line)
+                << result.output;
+            EXPECT_EQ(result.output.find("SDL_AUDIODRIVER=", line + 1), std::string::npos) << result.output;
+        }
+    }
+}
 
+// A sound server that may play is left to SDL: nothing is said.
+TEST_F(SoundDriverChoice, ASoundServerIsLeftAlone) {
     ASSERT_EQ(mkdir(dir_.File("pulse").c_str(), 0700), 0);
     testsupport::WriteFile(dir_.File("pulse/native"), "");
     const auto server = RunGame();

@@ -13,12 +13,6 @@ NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender) {
     return packet;
 }
 
-bool TakeMessage(NetPacket& packet, int32_t n) {
-    if (!IsWholeMessage(packet, n)) return false;
-    packet.payload[packet.length] = 0;
-    return true;
-}
-
 void SetPayloadInt(NetPacket& packet, int32_t value) {
     std::memcpy(packet.payload, &value, sizeof value);
     packet.length = sizeof value;

@@ -26,12 +26,9 @@ constexpr size_t kMaxNameLength = sizeof(RegistrationRecord::name) - 1;
 // A packet of all zeros but the magic, type, target and sender (length 0).
 NetPacket MakePacket(uint8_t type, int32_t target, int32_t sender);
 
-// Decides on a message that nlRead put into a zeroed packet (n is what it
-// returned): taken only when n is at least 20, the magic is right and the
-// length field is at most n - 20. A taken message gets a zero byte after
-// its payload, so its text is always terminated.
-bool TakeMessage(NetPacket& packet, int32_t n);
-// The check alone, on the n bytes received (read only within them).
+// Whether the n bytes received (read only within them; n as a read
+// returned it, -1 for a failed one) hold a whole message: n is at least 20,
+// the magic is right and the length field is at most n - 20.
 inline bool IsWholeMessage(const NetPacket& packet, int32_t n) {
     return n >= static_cast<int32_t>(kPacketOverhead) &&
            std::memcmp(packet.magic, kPacketMagic, sizeof packet.magic) == 0 &&

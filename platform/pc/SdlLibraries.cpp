@@ -169,11 +169,6 @@ Uint8 SDL_GetMouseState(int* x, int* y) {
     return 0;
 }
 
-SDL_RWops* SDL_RWFromFile(const char* file, const char* mode) {
-    auto real = SDL_REAL(SDL_RWFromFile);
-    return real ? real(file, mode) : nullptr;
-}
-
 // ---------------------------------------------------------------- SDL_mixer
 
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
@@ -201,11 +196,6 @@ int Mix_AllocateChannels(int numchans) {
 Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
     auto real = MIXER_REAL(Mix_LoadWAV_RW);
     return real ? real(src, freesrc) : nullptr;
-}
-
-Mix_Music* Mix_LoadMUS(const char* file) {
-    auto real = MIXER_REAL(Mix_LoadMUS);
-    return real ? real(file) : nullptr;
 }
 
 Mix_Music* Mix_LoadMUSType_RW(SDL_RWops* src, Mix_MusicType type, int freesrc) {

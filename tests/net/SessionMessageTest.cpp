@@ -7,16 +7,16 @@
 
 namespace {
 
-struct TakeCase {
+struct WholeCase {
     const char* name;
     int32_t n;          // what the read returned
     uint32_t length;    // the length field
     bool goodMagic;
-    bool taken;
+    bool whole;
 };
 
-TEST(SessionMessage, TakenOnlyWithMagicAndALengthTheBytesCover) {
-    const TakeCase cases[] = {
+TEST(SessionMessage, WholeOnlyWithMagicAndALengthTheBytesCover) {
+    const WholeCase cases[] = {
         {"nothing read", 0, 0, true, false},       {"read failed", -1, 0, true, false},
         {"shorter than a header", 19, 0, true, false}, {"wrong magic", 20, 0, false, false},
         {"smallest message", 20, 0, true, true},   {"length past the bytes", 24, 5, true, false},
@@ -24,15 +24,11 @@ TEST(SessionMessage, TakenOnlyWithMagicAndALengthTheBytesCover) {
         {"length past the packet", 1044, 1025, true, false},
         {"length all ones", 1044, 0xFFFFFFFFu, true, false},
     };
-    for (const TakeCase& c : cases) {
+    for (const WholeCase& c : cases) {
         NetPacket packet = MakePacket(3, 0, 0);
-        std::memset(packet.payload, 'x', sizeof packet.payload);
         if (!c.goodMagic) packet.magic[3] = 'M';
         packet.length = c.length;
-        EXPECT_EQ(TakeMessage(packet, c.n), c.taken) << c.name;
-        if (c.taken) {
-            EXPECT_EQ(std::strlen(PayloadText(packet)), c.length) << c.name;
-        }
+        EXPECT_EQ(IsWholeMessage(packet, c.n), c.whole) << c.name;
     }
 }
 

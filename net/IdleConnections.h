@@ -1,5 +1,6 @@
 // Host: the connections that hold no player, and which of them to close. A
-// connection that has registered no player within its time is closed, and
+// connection that holds no player when its time is up (it has registered
+// none, or removed every player it registered) is closed, and
 // when the host's connection table is full the oldest connection without
 // players makes room for a newcomer, so idle peers cannot lock anybody out.
 // The host's own client connection is never closed this way.

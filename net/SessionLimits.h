@@ -18,8 +18,10 @@ constexpr int32_t kFirstPlayerId = 101;
 // connection that holds no player (its own client connection excepted);
 // when every one holds a player, the newcomer is accepted and closed.
 constexpr size_t kMaxConnections = 100;
-// How long a connection may stay without a registered player before the
-// host closes it (ms, real time); the host's own client connection excepted.
+// How long after it was accepted a connection must hold a player, or the
+// host closes it (ms, real time): one that has registered none, and one
+// that has removed every player it registered. The host's own client
+// connection excepted.
 constexpr int kUnregisteredConnectionMs = 5000;
 // Players a host lists, per connection and in all. A registration beyond
 // either gets no id: it is answered, in its turn, with an id assignment to
@@ -40,8 +42,10 @@ constexpr size_t kMaxQueuedReplies = 64;
 // within them is taken whole); the rest waits for the next pass. Every
 // ready connection gets the same share of a pass, so a greedy peer cannot
 // crowd the others out: kMaxPassBytes split among them, from 64 KB to
-// 256 KB each, so a pass holds at most about 6.6 MB of messages (100
-// connections). A large share takes what a busy connection has sent in one
+// 256 KB each, so a pass holds at most 6.25 MB of messages from the
+// accepted connections (100 at 64 KB) and 256 KB from the client
+// connection, each share overrun by at most the message begun within it
+// (KB and MB of 1024 and 1024 * 1024 bytes). A large share takes what a busy connection has sent in one
 // go, so its recipients get it in one write each rather than in pieces over
 // passes.
 constexpr size_t kMaxClientBytesPerPass = 256 * 1024;

@@ -152,7 +152,7 @@ std::string Captured() {
     return testing::internal::GetCapturedStdout();
 }
 
-TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
+TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAndSoundGoesOn) {
     std::string wav;
     const std::string mp3 = Mp3("22050", "2", {"-b", "64"}, &wav);
     const std::string id3 = Id3v2('3', false);
@@ -212,9 +212,9 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
         if (sound.tone) {
             std::string reason;
             SDL_RWops* stream = soundtest::OpenSoundPath(path, SoundUse::kMusic, reason);
-            ASSERT_NE(stream, nullptr) << reason;
-            const std::string played = soundtest::ReadAll(stream).substr(kCanonicalWaveHeaderBytes);
-            SDL_RWclose(stream);
+            EXPECT_NE(stream, nullptr) << reason;
+            const std::string played = stream ? soundtest::ReadAll(stream).substr(kCanonicalWaveHeaderBytes) : "";
+            if (stream) SDL_RWclose(stream);
             EXPECT_GE(LoudSeconds(reinterpret_cast<const unsigned char*>(played.data()), played.size()),
                       kShareThatPlays * kToneSeconds);
         }

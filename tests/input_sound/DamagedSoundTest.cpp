@@ -236,7 +236,9 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
             EXPECT_EQ(out, "");
             EXPECT_GE(PlaySoundEffect(7, 0, 1), 7 * 256);
             const Mix_Chunk* effect = g_soundSlots[7].sample;
-            if (sound.tone && effect) EXPECT_GE(LoudSeconds(effect->abuf, effect->alen), kShareThatPlays * kToneSeconds);
+            if (sound.tone && effect) {
+                EXPECT_GE(LoudSeconds(effect->abuf, effect->alen), kShareThatPlays * kToneSeconds);
+            }
         }
     }
 

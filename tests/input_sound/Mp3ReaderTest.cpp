@@ -255,7 +255,9 @@ TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
         EXPECT_EQ(frames.offset, c.offset);
         EXPECT_EQ(frames.count, c.count);
         EXPECT_LE(frames.offset + frames.length, c.bytes.size());
-        if (c.count == whole.count) EXPECT_EQ(frames.length, mono.size());
+        if (c.count == whole.count) {
+            EXPECT_EQ(frames.length, mono.size());
+        }
     }
 }
 

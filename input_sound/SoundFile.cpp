@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint64_t kStreamFrameBytesPerChannel = 2;  // 16-bit samples
+constexpr uint64_t kStreamSampleBytes = 2;  // the stream's samples are 16-bit
 
 // The checked samples of the file, or null with reason set (the file then
 // closed); kind is "WAV" or "MP3".
@@ -52,7 +52,7 @@ SDL_RWops* Open(FILE* file, SoundUse use, const StreamFormat* device, std::strin
         // The limit in whole seconds at the device's format, rounded down, and
         // the sound's length rounded up: the line never shows a sound within
         // the limit.
-        const uint64_t limit = kMaxEffectDeviceBytes / (format.rate * static_cast<uint64_t>(format.channels) * kStreamFrameBytesPerChannel);
+        const uint64_t limit = kMaxEffectDeviceBytes / (format.rate * static_cast<uint64_t>(format.channels) * kStreamSampleBytes);
         reason = bad + "too long for a sound effect: " + std::to_string(SecondsUp(samples->frames(), samples->rate())) +
                  " s, at most " + std::to_string(limit) + " s)";
         return nullptr;

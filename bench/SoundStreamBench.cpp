@@ -16,21 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "InTurns.h"
-#include "input_sound/Mp3Reader.h"
-#include "input_sound/Mp3Samples.h"
+#include "input_sound/SoundDevice.h"
+#include "input_sound/SoundFile.h"
 #include "input_sound/SoundFileLimits.h"
-#include "input_sound/SoundStream.h"
-#include "input_sound/WaveReader.h"
-#include "input_sound/WaveSamples.h"
 
 namespace {
 
 constexpr int kSeconds = 10;
-constexpr StreamFormat kDevice{44100, 2};
+constexpr StreamFormat kDevice{kSoundDeviceRate, kSoundDeviceChannels};
 constexpr uint32_t kMixerPieceBytes = 1024;  // 256 frames, the device's buffer
 
 // Ten seconds of two tones with a little noise, 16-bit stereo, as a WAVE file.
@@ -86,20 +82,13 @@ const BenchSounds& Sounds() {
     return sounds;
 }
 
-// The stream of the file, at the device's format; aborts when it is refused.
+// The music stream of the file, at the device's format; aborts when it is
+// refused.
 SDL_RWops* OpenStream(const std::string& name) {
     const std::string path = Sounds().Path(name);
     FILE* file = std::fopen(path.c_str(), "rb");
-    std::string reason;
-    std::unique_ptr<SampleSource> samples;
-    if (file && name.ends_with(".wav")) {
-        WaveSound sound;
-        if (ReadWave(file, sound, reason)) samples = OpenWaveSamples(file, sound);
-    } else if (file) {
-        Mp3Frames frames;
-        if (ReadMp3(file, frames, reason)) samples = OpenMp3Samples(file, frames, reason);
-    }
-    SDL_RWops* stream = samples ? OpenSoundStream(std::move(samples), kDevice) : nullptr;
+    std::string reason = "cannot be opened";
+    SDL_RWops* stream = file ? OpenSoundFile(file, SoundUse::kMusic, kDevice, reason) : nullptr;
     if (!stream) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), reason.c_str());
         std::abort();

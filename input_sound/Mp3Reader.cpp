@@ -2,9 +2,11 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/LittleEndian.h"
+#include "input_sound/SoundFileLimits.h"
 
 namespace {
 
@@ -78,9 +80,15 @@ bool RefuseMp3(std::string& reason, const std::string& what) {
     return false;
 }
 
-// The bytes of the ID3v2 tag at the start of the file, 0 when there is none;
-// false when the tag's size is damaged or reaches past the end.
-bool SkipId3v2(const unsigned char* head, size_t headBytes, uint64_t fileSize, uint64_t& tagBytes) {
+// Reads count bytes at offset; false when they cannot be read.
+bool ReadAt(FILE* file, uint64_t offset, unsigned char* out, size_t count) {
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, count, file) == count;
+}
+
+// The bytes of the ID3v2 tag that head (headBytes of the file, left bytes
+// from there to its end) starts, 0 when it starts none; false when the tag's
+// size is damaged or reaches past the end.
+bool Id3v2Bytes(const unsigned char* head, size_t headBytes, uint64_t left, uint64_t& tagBytes) {
     tagBytes = 0;
     if (headBytes < 3 || std::memcmp(head, "ID3", 3) != 0) return true;
     if (headBytes < kId3v2HeaderBytes) return false;
@@ -91,29 +99,51 @@ bool SkipId3v2(const unsigned char* head, size_t headBytes, uint64_t fileSize, u
     }
     const bool footer = (head[5] & 0x10) != 0;
     tagBytes = kId3v2HeaderBytes + body + (footer ? kId3v2HeaderBytes : 0);
-    return tagBytes <= fileSize;
+    return tagBytes <= left;
 }
 
-// Reads count bytes at offset; false when they cannot be read.
-bool ReadAt(FILE* file, uint64_t offset, unsigned char* out, size_t count) {
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, count, file) == count;
+// Passes at, the start of a file of size bytes, over the ID3v2 tags and zero
+// bytes there, up to the first byte that is neither; false with reason set
+// when a tag is damaged or more than kMp3MaxLeadingBytes would be read.
+bool SkipLeading(FILE* file, uint64_t size, uint64_t& at, std::string& reason) {
+    uint64_t read = 0;
+    while (at < size) {
+        unsigned char block[512];
+        const size_t got = static_cast<size_t>(std::min<uint64_t>(sizeof block, size - at));
+        if (!ReadAt(file, at, block, got)) return RefuseMp3(reason, "cannot be read");
+        size_t zeros = 0;
+        while (zeros < got && block[zeros] == 0) ++zeros;
+        uint64_t passed = zeros;
+        if (zeros > 0) {
+            read += zeros;
+        } else {
+            if (!Id3v2Bytes(block, got, size - at, passed))
+                return RefuseMp3(reason, "damaged ID3 tag at byte " + std::to_string(at));
+            if (passed == 0) return true;
+            read += kId3v2HeaderBytes;
+        }
+        if (read > kMp3MaxLeadingBytes)
+            return RefuseMp3(reason, "no MPEG audio frame within " + std::to_string(kMp3MaxLeadingBytes >> 10) +
+                                         " KB of zero bytes and ID3 tag headers at its start");
+        at += passed;
+    }
+    return true;
 }
 
 // Takes the tags at the end of the frames (an ID3v1 tag last, an APEv2 tag
-// before it) off end, which the frames begin at or before; false when an
-// APEv2 tag's size is damaged or reaches before the frames.
-bool SkipEndTags(FILE* file, uint64_t begin, uint64_t& end) {
+// before it) off end, which the frames begin at or before. An APEv2 tag
+// whose size is damaged or reaches before the frames stays: like any bytes
+// that are no frame, it ends the run of frames.
+void SkipEndTags(FILE* file, uint64_t begin, uint64_t& end) {
     unsigned char tag[kApeFooterBytes];
     if (end - begin >= kId3v1Bytes && ReadAt(file, end - kId3v1Bytes, tag, 3) && std::memcmp(tag, "TAG", 3) == 0)
         end -= kId3v1Bytes;
     if (end - begin < kApeFooterBytes || !ReadAt(file, end - kApeFooterBytes, tag, sizeof tag) ||
         std::memcmp(tag, "APETAGEX", 8) != 0)
-        return true;
+        return;
     const uint64_t size = LoadLe32(tag + 12);
     const uint64_t whole = size + ((LoadLe32(tag + 20) & kApeHasHeader) ? kApeFooterBytes : 0);
-    if (size < kApeFooterBytes || whole > end - begin) return false;
-    end -= whole;
-    return true;
+    if (size >= kApeFooterBytes && whole <= end - begin) end -= whole;
 }
 
 }  // namespace
@@ -125,37 +155,38 @@ bool IsMp3Header(const unsigned char* head, size_t size) {
 
 bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     if (fseeko(file, 0, SEEK_END) != 0) return RefuseMp3(reason, "cannot be read");
-    const off_t end = ftello(file);
-    if (end < 0 || fseeko(file, 0, SEEK_SET) != 0) return RefuseMp3(reason, "cannot be read");
-    uint64_t size = static_cast<uint64_t>(end);
-    unsigned char head[kId3v2HeaderBytes] = {};
-    const size_t got = std::fread(head, 1, sizeof head, file);
+    const off_t size = ftello(file);
+    if (size < 0) return RefuseMp3(reason, "cannot be read");
     uint64_t at = 0;
-    if (!SkipId3v2(head, got, size, at)) return RefuseMp3(reason, "damaged ID3 tag");
-    if (!SkipEndTags(file, at, size)) return RefuseMp3(reason, "damaged APE tag");
+    if (!SkipLeading(file, static_cast<uint64_t>(size), at, reason)) return false;
+    uint64_t end = static_cast<uint64_t>(size);
+    SkipEndTags(file, at, end);
 
     frames = Mp3Frames{};
     frames.offset = at;
     FrameHeader first;
-    while (at < size) {
+    for (;;) {
         unsigned char h[kFrameHeaderBytes];
         FrameHeader frame;
-        const HeaderKind kind = size - at < kFrameHeaderBytes || !ReadAt(file, at, h, sizeof h)
+        const HeaderKind kind = end - at < kFrameHeaderBytes || !ReadAt(file, at, h, sizeof h)
                                     ? HeaderKind::kNoFrame
                                     : DecodeFrameHeader(h, frame);
-        if (kind == HeaderKind::kFreeFormat)
-            return RefuseMp3(reason, "free-format bitrate at byte " + std::to_string(at) + ", not a listed one");
-        if (kind == HeaderKind::kNoFrame) return RefuseMp3(reason, "no MPEG audio frame at byte " + std::to_string(at));
+        const bool whole = kind == HeaderKind::kFrame && frame.bytes <= end - at;
         if (frames.count == 0) {
+            if (at == end) return RefuseMp3(reason, "no frames");
+            if (kind == HeaderKind::kFreeFormat)
+                return RefuseMp3(reason, "free-format bitrate at byte " + std::to_string(at) + ", not a listed one");
+            if (kind == HeaderKind::kNoFrame) return RefuseMp3(reason, "no MPEG audio frame at byte " + std::to_string(at));
+            if (!whole) return RefuseMp3(reason, "frame past the end of the file at byte " + std::to_string(at));
             first = frame;
+        } else if (!whole) {
+            break;  // the end of the frames, or bytes that end them
         } else if (frame.rate != first.rate || frame.channels != first.channels || frame.layer != first.layer) {
             return RefuseMp3(reason, "the rate, channel count or layer changes at byte " + std::to_string(at));
         }
-        if (frame.bytes > size - at) return RefuseMp3(reason, "frame past the end of the file at byte " + std::to_string(at));
         at += frame.bytes;
         ++frames.count;
     }
-    if (frames.count == 0) return RefuseMp3(reason, "no frames");
     frames.length = at - frames.offset;
     frames.rate = first.rate;
     frames.channels = first.channels;

@@ -1,16 +1,24 @@
 // The reader of MP3 music files. It walks the file's MPEG audio frames
 // itself and decides what reaches the decoder (input_sound/Mp3Samples.h):
-// only the frames, never the tags around them, and only when every frame
-// is one the decoder is handed safely.
+// one run of whole frames, never the tags or other bytes around them, and
+// only frames the decoder is handed safely.
 //
-// Accepted: an optional ID3v2 tag at the start, then nothing but MPEG
-// audio frames (MPEG-1, MPEG-2 or MPEG-2.5, layer I, II or III, a listed
-// bitrate, no reserved emphasis) of the sample rate, channel count and layer
-// of the first frame, each lying wholly in the file, then optionally an
-// APEv2 tag and an ID3v1 tag ("TAG", 128 bytes), in that order, at the end.
-// Anything else (bytes that are no frame, a frame cut short at the end, a
-// frame of another format) refuses the file with its byte offset: a decoder
-// would search such bytes for something that looks like a frame.
+// Before the first frame, ID3v2 tags and zero bytes are passed over (within
+// kMp3MaxLeadingBytes, input_sound/SoundFileLimits.h). Then come MPEG audio
+// frames (MPEG-1, MPEG-2 or MPEG-2.5, layer I, II or III, a listed bitrate,
+// no reserved emphasis) of the sample rate, channel count and layer of the
+// first, each lying wholly in the file before the tags at its end (an APEv2
+// tag, then an ID3v1 tag). The first bytes after a frame that are not a
+// whole frame end the sound, as a common player ends it: a last frame cut
+// short, tags of any kind, zero bytes, text. Frames after such bytes are
+// not searched for: a search finds frame headers in junk too, so the sound
+// ends where the junk starts.
+//
+// Refused, with the byte offset: a file where no whole frame starts after
+// the leading tags and zero bytes, one whose first frame is free format (it
+// does not say its length), one with more leading bytes to pass over than
+// the limit, and one where a whole frame of another sample rate, channel
+// count or layer follows the frames (the stream plays one format).
 #pragma once
 
 #include <cstddef>

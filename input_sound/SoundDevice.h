@@ -1,6 +1,11 @@
 // The audio device: opened once at engine start, closed at shutdown.
 #pragma once
 
+// The format the device asks the mixer for: 44100 Hz, stereo (signed 16-bit
+// samples).
+constexpr int kSoundDeviceRate = 44100;  // Hz
+constexpr int kSoundDeviceChannels = 2;
+
 class SoundDevice {
 public:
     // Opens the mixer: 44100 Hz, signed 16-bit, stereo, 256-sample buffer;

@@ -5,11 +5,12 @@
 #include "input_sound/Mp3Reader.h"
 #include "input_sound/Mp3Samples.h"
 #include "input_sound/SoundFileLimits.h"
-#include "input_sound/SoundStream.h"
 #include "input_sound/WaveReader.h"
 #include "input_sound/WaveSamples.h"
 
 namespace {
+
+constexpr uint64_t kStreamSampleBytes = 2;  // the stream's samples are 16-bit
 
 // The checked samples of the file, or null with reason set (the file then
 // closed); kind is "WAV" or "MP3".
@@ -17,7 +18,9 @@ std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*&
     unsigned char head[12];
     const size_t got = std::fread(head, 1, sizeof head, file);
     kind = "WAV";
-    if (use == SoundUse::kEffect || IsWaveHeader(head, got)) {
+    if (use == SoundUse::kEffect && !IsWaveHeader(head, got) && IsMp3Header(head, got)) {
+        reason = "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)";
+    } else if (use == SoundUse::kEffect || IsWaveHeader(head, got)) {
         WaveSound sound;
         if (ReadWave(file, sound, reason)) return OpenWaveSamples(file, sound);
     } else if (IsMp3Header(head, got)) {
@@ -31,13 +34,14 @@ std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*&
     return nullptr;
 }
 
-}  // namespace
+// Seconds of frames at rate Hz, rounded up.
+uint64_t SecondsUp(uint64_t frames, uint64_t rate) { return (frames + rate - 1) / rate; }
 
-SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason) {
+SDL_RWops* Open(FILE* file, SoundUse use, const StreamFormat* device, std::string& reason) {
     const char* kind = nullptr;
     std::unique_ptr<SampleSource> samples = OpenSamples(file, use, kind, reason);
     if (!samples) return nullptr;
-    const StreamFormat format = DeviceStreamFormat(*samples);
+    const StreamFormat format = device ? *device : DeviceStreamFormat(*samples);
     const uint64_t bytes = StreamSampleBytes(*samples, format);
     const std::string bad = std::string("Bad ") + kind + " file (";
     if (bytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) {
@@ -45,10 +49,23 @@ SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason) {
         return nullptr;
     }
     if (use == SoundUse::kEffect && bytes > kMaxEffectDeviceBytes) {
-        reason = bad + "too long for a sound effect)";
+        // The limit in whole seconds at the device's format, rounded down, and
+        // the sound's length rounded up: the line never shows a sound within
+        // the limit.
+        const uint64_t limit = kMaxEffectDeviceBytes / (format.rate * static_cast<uint64_t>(format.channels) * kStreamSampleBytes);
+        reason = bad + "too long for a sound effect: " + std::to_string(SecondsUp(samples->frames(), samples->rate())) +
+                 " s, at most " + std::to_string(limit) + " s)";
         return nullptr;
     }
     SDL_RWops* stream = OpenSoundStream(std::move(samples), format);
     if (!stream) reason = bad + "its rate cannot be converted)";
     return stream;
+}
+
+}  // namespace
+
+SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason) { return Open(file, use, nullptr, reason); }
+
+SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, const StreamFormat& device, std::string& reason) {
+    return Open(file, use, &device, reason);
 }

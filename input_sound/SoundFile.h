@@ -11,12 +11,19 @@
 #include <cstdio>
 #include <string>
 
+#include "input_sound/SoundStream.h"
+
 // What the sound is for: music plays WAVE and MP3 files, streamed; a sound
 // effect only WAVE files, held whole by the mixer (kMaxEffectDeviceBytes).
 enum class SoundUse { kMusic, kEffect };
 
-// Takes the open file and returns its stream, the caller's to close. Null
-// with the file closed and reason set when the file is refused: the line to
-// print, "Bad WAV file (...)", "Bad MP3 file (...)" or "Unrecognized music
-// format (...)".
+// Takes the open file and returns its stream in the open sound device's
+// format (DeviceStreamFormat), the caller's to close. Null with the file
+// closed and reason set when the file is refused: the line to print, "Bad
+// WAV file (...)", "Bad MP3 file (...)", "Unrecognized music format (...)"
+// or, for an MP3 file as a sound effect, "Unsupported sound effect format
+// (...)".
 SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason);
+// The same in the format given for the device's, for a caller that has no
+// device open (a benchmark, a fuzz target's own check).
+SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, const StreamFormat& device, std::string& reason);

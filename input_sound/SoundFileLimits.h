@@ -36,3 +36,11 @@ static_assert(kMaxEffectDeviceBytes < kMaxSoundStreamBytes - kCanonicalWaveHeade
 // MP3 music: MPEG-1, MPEG-2 or MPEG-2.5 frames of layer I, II or III, with
 // one sample rate, channel count and layer throughout, and a listed bitrate
 // (a free-format frame does not say its length).
+//
+// Before the first frame, ID3v2 tags and zero bytes are passed over (a
+// tagger's padding left outside its tag, a second tag). What is read doing
+// so, the zero bytes and each tag's 10-byte header (a tag's body is passed
+// over unread), is at most this many bytes: room for far more padding than
+// taggers write (a few kilobytes), while a large file of zeros or of empty
+// tags is given up on after this much, not searched to its end.
+constexpr uint64_t kMp3MaxLeadingBytes = 64u << 10;

@@ -19,6 +19,9 @@ constexpr size_t kSubFormatAt = 24;
 // The GUID of an extensible sub-format: its format code (2 bytes), then these.
 constexpr unsigned char kSubFormatGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                   0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// Samples in IEEE floating point: refused, but named, as sound editors
+// write them.
+constexpr uint16_t kFloatFormat = 3;
 
 bool RefuseWave(std::string& reason, const std::string& what) {
     reason = "Bad WAV file (" + what + ")";
@@ -47,7 +50,8 @@ bool ReadFormat(const unsigned char* fields, uint32_t length, WaveSound& sound, 
     sound.channels = LoadLe16(fields + 2);
     sound.rate = LoadLe32(fields + 4);
     sound.bits = LoadLe16(fields + 14);
-    if (format != kWavePcmFormat) return RefuseWave(reason, "format " + std::to_string(format) + " is not PCM");
+    if (format == kFloatFormat) return RefuseWave(reason, "floating-point samples, not 8- or 16-bit PCM");
+    if (format != kWavePcmFormat) return RefuseWave(reason, "samples in format " + std::to_string(format) + ", not 8- or 16-bit PCM");
     if (sound.channels < kWaveMinChannels || sound.channels > kWaveMaxChannels)
         return RefuseWave(reason, std::to_string(sound.channels) + " channels, not 1 or 2");
     if (sound.rate < kWaveMinRate || sound.rate > kWaveMaxRate)
@@ -92,9 +96,10 @@ bool ReadWave(FILE* file, WaveSound& sound, std::string& reason) {
             if (!ReadFormat(fields, length, sound, reason)) return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
-            if (!inFile) return RefuseWave(reason, "data past the end of the file");
+            // Data that runs past the end (a recording cut short) gives what
+            // is there.
             dataOffset = body;
-            dataBytes = length;
+            dataBytes = inFile ? length : size - body;
             haveData = true;
         }
         at = body + length + (length & 1);

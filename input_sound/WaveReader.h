@@ -7,9 +7,10 @@
 // an even length; the first "fmt " chunk (at least 16 bytes, PCM, 1 or 2
 // channels, 1 kHz to 384 kHz, 8 or 16 bits; or the extensible format of at
 // least 40 bytes whose sub-format is PCM) and the first "data" chunk count,
-// every other chunk is skipped. The data must lie within the file; samples
-// past the last whole frame are left out. The RIFF size field is not
-// trusted: the chunks are walked up to the end of the file.
+// every other chunk is skipped. Data that runs past the end of the file (a
+// recording cut short) gives the samples that are there; samples past the
+// last whole frame are left out. The RIFF size field is not trusted: the
+// chunks are walked up to the end of the file.
 #pragma once
 
 #include <cstddef>

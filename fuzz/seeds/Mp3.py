@@ -2,7 +2,9 @@
 """Seeds of Mp3Fuzz: short MP3 files encoded by lame, as the game's music is
 made: the game's own format (44100 Hz mono, 96 kbit/s), other MPEG-1,
 MPEG-2 and MPEG-2.5 rates, variable bitrate, ID3 and APEv2 tags around the
-frames; silent layer I and II frames; and random bytes with a .mp3 name."""
+frames; files cut short, with bytes after the frames or zero bytes and two
+tags before them; silent layer I and II frames; and random bytes with a
+.mp3 name."""
 import math
 import os
 import random
@@ -48,8 +50,24 @@ def silent_frames(header, size, count=8):
     return (header + bytes(size - len(header))) * count
 
 
+def id3v2(version=3, footer=False):
+    body = b'TIT2' + struct.pack('>I', 6) + b'\0\0' + b'\3title'
+    flags = 0x10 if footer else 0
+    size = bytes([0, 0, 0, len(body)])
+    return (b'ID3' + bytes([version, 0, flags]) + size + body +
+            (b'3DI' + bytes([version, 0, flags]) + size if footer else b''))
+
+
 random.seed(3)
+game = lame(22050, 1, ['-b', '64'])
 seedkit.write_seeds({
+    # Imperfect files that play what is whole of them.
+    'cut-short.mp3': game[:-100],
+    'zeros-after.mp3': game + bytes(600),
+    'text-after.mp3': game + b'Ripped by somebody\n',
+    'id3v24-appended.mp3': game + id3v2(4, footer=True),
+    'id3-zeros-first.mp3': id3v2() + bytes(300) + game,
+    'two-id3-first.mp3': id3v2() + id3v2() + game,
     'game-44100-mono-96k.mp3': lame(44100, 1, ['-m', 'm', '-b', '96']),
     '48000-stereo.mp3': lame(48000, 2, ['-b', '64']),
     '32000-joint-vbr.mp3': lame(32000, 2, ['-V', '6']),

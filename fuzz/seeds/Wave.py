@@ -50,4 +50,9 @@ extensible = struct.pack('<HHI', 22, 16, 3) + struct.pack('<H', 1) + b'\0\0\0\0\
 seeds['extensible-pcm.wav'] = riff(fmt(2, 48000, 16, tag=0xFFFE, extra=extensible), data(2, 16))
 seeds['no-data.wav'] = riff(fmt(2, 44100, 16))
 seeds['float.wav'] = riff(fmt(2, 44100, 32, tag=3), data(2, 32 // 2))
+# Recordings cut short: the data chunk runs past the end of the file, at a
+# frame's end and inside one.
+cut = riff(fmt(2, 22050, 16), data(2, 16, 100))
+seeds['cut-short.wav'] = cut[:-40]
+seeds['cut-short-mid-frame.wav'] = cut[:-41]
 seedkit.write_seeds(seeds)

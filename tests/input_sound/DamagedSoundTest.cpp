@@ -1,10 +1,12 @@
-// Sound files the mixer crashed on or wrote past its buffers for, and valid
-// ones that were refused, made at test time, through the music command and
-// the sound-effect load: each damaged one is refused with its failure line
-// before the mixer sees it, a sound one (with chunks the mixer mishandled,
-// at a rate its MP3 decoder overran, in the extensible WAVE format or with
-// an APEv2 tag) plays from the stream our readers build, and the program
-// goes on playing sound.
+// Sound files the mixer crashed on or wrote past its buffers for, valid ones
+// that were refused, and imperfect ones that common players play, made at
+// test time, through the music command and the sound-effect load: each
+// damaged one is refused with its failure line before the mixer sees it; a
+// sound one (with chunks the mixer mishandled, at a rate its MP3 decoder
+// overran, in the extensible WAVE format or with an APEv2 tag) plays from
+// the stream our readers build; an imperfect one (cut short, with bytes that
+// are no frames after its MP3 frames or zero bytes and tags before them)
+// plays what is whole of it; and the program goes on playing sound.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
@@ -22,6 +24,7 @@
 #include "input_sound/Music.h"
 #include "input_sound/SoundCommands.h"
 #include "input_sound/SoundFileCommands.h"
+#include "input_sound/SoundFileLimits.h"
 #include "input_sound/SoundSlot.h"
 #include "support/TestSupport.h"
 
@@ -67,11 +70,50 @@ std::string ExtensibleFormat(uint32_t channels, uint32_t rate) {
                              Le16(22) + Le16(16) + Le32(3) + Le16(1) + std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14));
 }
 
+// The imperfect files are made from a tone of this length at 22050 Hz mono,
+// as WAVE and as MP3 (lame, 64 kbit/s); each must play at least this share
+// of it.
+constexpr double kToneSeconds = 2.0;
+constexpr double kShareThatPlays = 0.95;
+
 struct DamagedSound {
     const char* name;
     std::string bytes;
     const char* reason;  // in the failure line; null: the file is sound and plays
+    bool tone = false;   // made from the tone: plays at least kShareThatPlays of it
 };
+
+// An ID3v2 tag of the given major version (3 or 4) holding a title, with a
+// footer when asked (as a tag appended at the end of a file has one).
+std::string Id3v2(char version, bool footer) {
+    const std::string text = std::string(1, '\3') + "a title";
+    const std::string frame = "TIT2" + std::string("\0\0\0", 3) + static_cast<char>(text.size()) + std::string(2, '\0') + text;
+    const std::string size = std::string("\0\0\0", 3) + static_cast<char>(frame.size());
+    const std::string flags(1, footer ? '\x10' : '\0');
+    return "ID3" + std::string(1, version) + '\0' + flags + size + frame + (footer ? "3DI" + std::string(1, version) + '\0' + flags + size : "");
+}
+
+// A Lyrics3 v2 block: its fields, their size in six digits, the end mark.
+std::string Lyrics3v2() {
+    const std::string fields = "LYRICSBEGIN" + std::string("IND00002") + "10" + "LYR00011" + "Hello world";
+    char size[8];
+    std::snprintf(size, sizeof size, "%06zu", fields.size());
+    return fields + size + "LYRICS200";
+}
+
+// How long the 16-bit stereo samples at 44100 Hz sound: from the first
+// sample louder than a quarter of full scale to the last.
+double LoudSeconds(const unsigned char* samples, size_t bytes) {
+    auto loud = [&](size_t frame) {
+        const auto left = static_cast<int16_t>(samples[4 * frame] | samples[4 * frame + 1] << 8);
+        return left > 8192 || left < -8192;
+    };
+    const size_t frames = bytes / 4;
+    size_t first = 0, last = frames;
+    while (first < frames && !loud(first)) ++first;
+    while (last > first && !loud(last - 1)) --last;
+    return static_cast<double>(last - first) / 44100.0;
+}
 
 class DamagedSoundTest : public soundtest::SoundTest {
 protected:
@@ -87,12 +129,18 @@ protected:
         g_generalResolver = nullptr;
         SoundTest::TearDown();
     }
-    // Half a second of a tone at rate Hz, mono, as lame encodes it.
-    std::string Mp3(const char* rate) {
-        const std::string wav = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
-        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "0.5", "sine", "440"});
-        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
+    // seconds of a 440 Hz tone at half of full scale, at rate Hz, mono, as
+    // lame encodes it with the options given; the WAVE file's bytes in wav.
+    std::string Mp3(const char* rate, const char* seconds = "0.5", const std::vector<std::string>& options = {},
+                    std::string* wav = nullptr) {
+        const std::string wavPath = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
+        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wavPath, "synth", seconds, "sine", "440", "vol", "0.5"});
+        std::vector<std::string> args = {"--quiet"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {wavPath, mp3});
+        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", args);
         EXPECT_EQ(r.status, 0) << r.output;
+        if (wav) *wav = testsupport::ReadFile(wavPath);
         return testsupport::ReadFile(mp3);
     }
 
@@ -104,14 +152,16 @@ std::string Captured() {
     return testing::internal::GetCapturedStdout();
 }
 
-TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
-    const std::vector<DamagedSound> sounds = {
+TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAndSoundGoesOn) {
+    std::string wav;
+    const std::string mp3 = Mp3("22050", "2", {"-b", "64"}, &wav);
+    const std::string id3 = Id3v2('3', false);
+    std::vector<DamagedSound> sounds = {
         // A chunk the mixer's own walk freed twice: the canonical form leaves
         // it out, and the sound plays.
         {"junk-first.wav", Riff({Chunk("junk", "padding"), Format(2, 44100), kData}), nullptr},
         {"JUNK-first.wav", Riff({Chunk("JUNK", std::string(28, '\0')), Chunk("PAD ", "x"), Format(1, 22050), kData}), nullptr},
-        {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}),
-         "Bad WAV file (data past the end of the file)"},
+        {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}), nullptr},
         {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels, not 1 or 2)"},
         {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels, not 1 or 2)"},
         {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz, not 1000 to 384000 Hz)"},
@@ -129,6 +179,19 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
         // 12.2 MB at 1 kHz, 8-bit mono: 2.15 GB at 44100 Hz, 16-bit stereo.
         {"huge-at-device-rate.wav", Riff({Format(1, 1000, 8), Chunk("data", std::string(12200000, '\x80'))}),
          "Bad WAV file (2 GB or more at the sound device's rate)"},
+        // Imperfect files that common players play: what is whole of them plays.
+        {"tone.wav", wav, nullptr, true},
+        {"tone.mp3", mp3, nullptr, true},
+        {"download-stopped.mp3", mp3.substr(0, mp3.size() - 100), nullptr, true},
+        {"zeros-after.mp3", mp3 + std::string(4096, '\0'), nullptr, true},
+        {"text-after.mp3", mp3 + "Ripped by somebody, enjoy\n", nullptr, true},
+        {"lyrics3-id3v1-after.mp3", mp3 + Lyrics3v2() + "TAG" + std::string(125, 'x'), nullptr, true},
+        {"id3v24-appended.mp3", mp3 + Id3v2('4', true), nullptr, true},
+        {"unknown-tag-after.mp3", mp3 + "XTAG" + RandomBytes(300), nullptr, true},
+        {"id3-zeros-first.mp3", id3 + std::string(1024, '\0') + mp3, nullptr, true},
+        {"two-id3-first.mp3", id3 + id3 + mp3, nullptr, true},
+        {"recording-stopped.wav", wav.substr(0, wav.size() - 1000), nullptr, true},
+        {"recording-stopped-mid-sample.wav", wav.substr(0, wav.size() - 1001), nullptr, true},
     };
     for (const DamagedSound& sound : sounds) {
         SCOPED_TRACE(sound.name);
@@ -146,10 +209,22 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
             EXPECT_EQ(Mix_PlayingMusic(), 1);
         }
         StopMusic();
+        if (sound.tone) {
+            std::string reason;
+            SDL_RWops* stream = soundtest::OpenSoundPath(path, SoundUse::kMusic, reason);
+            EXPECT_NE(stream, nullptr) << reason;
+            const std::string played = stream ? soundtest::ReadAll(stream).substr(kCanonicalWaveHeaderBytes) : "";
+            if (stream) SDL_RWclose(stream);
+            EXPECT_GE(LoudSeconds(reinterpret_cast<const unsigned char*>(played.data()), played.size()),
+                      kShareThatPlays * kToneSeconds);
+        }
 
-        // An MP3 file is no sound effect.
+        // An MP3 file is no sound effect; other bytes are a bad WAVE file.
+        const bool mp3 = sound.bytes.starts_with("ID3") || sound.bytes.starts_with("\xFF");
         const char* effectReason =
-            std::string(sound.name).ends_with(".wav") ? sound.reason : "Bad WAV file (no RIFF WAVE header)";
+            std::string(sound.name).ends_with(".wav") ? sound.reason
+            : mp3 ? "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)"
+                  : "Bad WAV file (no RIFF WAVE header)";
         testing::internal::CaptureStdout();
         LoadSoundEffect(StringValue(path.c_str()), 7, 0);
         out = Captured();
@@ -160,6 +235,10 @@ TEST_F(DamagedSoundTest, EachIsRefusedWithItsFailureLineAndSoundGoesOn) {
         } else {
             EXPECT_EQ(out, "");
             EXPECT_GE(PlaySoundEffect(7, 0, 1), 7 * 256);
+            const Mix_Chunk* effect = g_soundSlots[7].sample;
+            if (sound.tone && effect) {
+                EXPECT_GE(LoudSeconds(effect->abuf, effect->alen), kShareThatPlays * kToneSeconds);
+            }
         }
     }
 
@@ -182,7 +261,8 @@ TEST_F(DamagedSoundTest, AnEffectTooLongToHoldIsRefusedButPlaysAsMusic) {
 
     testing::internal::CaptureStdout();
     LoadSoundEffect(StringValue(path.c_str()), 9, 0);
-    EXPECT_EQ(Captured(), "sound: failed to decode file: " + path + " (Bad WAV file (too long for a sound effect))\n");
+    EXPECT_EQ(Captured(), "sound: failed to decode file: " + path +
+                              " (Bad WAV file (too long for a sound effect: 600 s, at most 190 s))\n");
     EXPECT_EQ(g_soundSlots[9].sample, nullptr);
 
     testing::internal::CaptureStdout();

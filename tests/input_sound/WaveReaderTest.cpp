@@ -127,8 +127,10 @@ TEST(WaveReader, RefusesWhatCannotPlay) {
         {"RIFF" + Le32(4) + "WAVX", "Bad WAV file (no RIFF WAVE header)"},
         {riff + data, "Bad WAV file (no format chunk)"},
         {riff + format(1, 2, 44100, 16), "Bad WAV file (no data chunk)"},
-        {riff + format(3, 2, 44100, 32) + data, "Bad WAV file (format 3 is not PCM)"},
-        {riff + format(0xFFFE, 2, 44100, 32, extension(3)) + data, "Bad WAV file (format 3 is not PCM)"},
+        {riff + format(3, 2, 44100, 32) + data, "Bad WAV file (floating-point samples, not 8- or 16-bit PCM)"},
+        {riff + format(0xFFFE, 2, 44100, 32, extension(3)) + data,
+         "Bad WAV file (floating-point samples, not 8- or 16-bit PCM)"},
+        {riff + format(2, 2, 44100, 4) + data, "Bad WAV file (samples in format 2, not 8- or 16-bit PCM)"},
         {riff + format(0xFFFE, 2, 44100, 16, extension(1, std::string(14, 'x'))) + data,
          "Bad WAV file (extensible format of an unknown kind, not PCM)"},
         {riff + format(0xFFFE, 2, 44100, 16, Le16(0)) + data, "Bad WAV file (extensible format chunk of 18 bytes)"},
@@ -138,7 +140,7 @@ TEST(WaveReader, RefusesWhatCannotPlay) {
         {riff + format(1, 2, 384001, 16) + data, "Bad WAV file (rate of 384001 Hz, not 1000 to 384000 Hz)"},
         {riff + format(1, 2, 44100, 24) + data, "Bad WAV file (24 bits per sample, not 8 or 16)"},
         {riff + format(1, 2, 44100, 16) + Chunk("data", "abc"), "Bad WAV file (no samples)"},
-        {riff + format(1, 2, 44100, 16) + "data" + Le32(5) + "abcd", "Bad WAV file (data past the end of the file)"},
+        {riff + format(1, 2, 44100, 16) + "data" + Le32(1000) + "abc", "Bad WAV file (no samples)"},
         {riff + "fmt " + Le32(16) + Le16(1) + Le16(2), "Bad WAV file (format chunk past the end of the file)"},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,8 @@ SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason) {
         reason = bad + "too long for a sound effect)";
         return nullptr;
     }
-    SDL_RWops* stream = OpenSoundStream(std::move(samples), format);
+    SDL_RWops* stream =
+        OpenSoundStream(std::move(samples), format, use == SoundUse::kMusic ? StreamPlay::kLooped : StreamPlay::kOnce);
     if (!stream) reason = bad + "its rate cannot be converted)";
     return stream;
 }

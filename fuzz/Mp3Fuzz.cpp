@@ -2,17 +2,84 @@
 // sound effect as the game plays them (fuzz/support/SoundPlayback.h). A file
 // the MP3 reader takes and the decoder opens must load and play as music to
 // its end; a file either refuses must not reach the mixer; no MP3 file plays
-// as a sound effect.
+// as a sound effect. The stream of a file taken, read to its end and again
+// from its start as the music's loop reads it, gives the same samples, but
+// for one known exception of the decoder library's own (LibraryRepeats).
+#include <mpg123.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/SoundPlayback.h"
 #include "input_sound/Mp3Reader.h"
 #include "input_sound/Mp3Samples.h"
+#include "input_sound/SoundFileLimits.h"
+#include "input_sound/SoundStream.h"
 #include "input_sound/WaveReader.h"
+
+namespace {
+
+// Every byte of the stream from where it stands.
+std::string ReadToEnd(SDL_RWops* stream) {
+    std::string out;
+    char piece[1024];
+    for (int n; (n = SDL_RWread(stream, piece, 1, sizeof piece)) > 0;) out.append(piece, static_cast<size_t>(n));
+    return out;
+}
+
+// The known exception: libmpg123 (1.31) leaves a few lines of a layer III
+// granule of short blocks unwritten when the granule's Huffman data runs
+// out inside a quadruple (layer3.c, the short-band dequantisation), and
+// those lines keep what the decoder's scratch buffer held before: the last
+// granule decoded, or uninitialised memory on a handle's first decode. The
+// frame decodes with MPG123_OK and nothing the library gives tells it from
+// another (the error code, mpg123_info2, mpg123_framedata, the decoder's
+// state, its messages even when verbose), so no pass of ours can leave it
+// out. Such a file is one whose frames the library alone, one handle
+// decoding them twice as the stream's source sets it up, gives differently.
+bool LibraryRepeats(const uint8_t* data, const Mp3Frames& frames) {
+    int error = MPG123_OK;
+    mpg123_handle* decoder = mpg123_new(nullptr, &error);
+    if (!decoder) fuzzsupport::Fail("libmpg123 did not start");
+    mpg123_param(decoder, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_RESYNC, 0);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, static_cast<long>(frames.rate), frames.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                  MPG123_ENC_SIGNED_16);
+    std::string passes[2];
+    for (std::string& pass : passes) {
+        mpg123_open_feed(decoder);
+        mpg123_feed(decoder, data + frames.offset, frames.length);
+        unsigned char piece[4608];
+        for (;;) {
+            size_t bytes = 0;
+            const int result = mpg123_read(decoder, piece, sizeof piece, &bytes);
+            pass.append(reinterpret_cast<const char*>(piece), bytes);
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+        }
+    }
+    mpg123_delete(decoder);
+    return passes[0] == passes[1];
+}
+
+// A stream at the file's own rate (nothing converted: a pass is the
+// decoder's samples alone) gives the same samples on its second pass as on
+// its first, the decoder started afresh, unless the library itself does not
+// for the file's frames.
+void CheckTheLoopRepeats(SDL_RWops* stream, const uint8_t* data, const Mp3Frames& frames) {
+    if (stream == nullptr) fuzzsupport::Fail("an MP3 file the decoder took gave no stream");
+    const std::string first = ReadToEnd(stream);
+    if (SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET) != static_cast<int>(kCanonicalWaveHeaderBytes))
+        fuzzsupport::Fail("the stream did not go back to its samples");
+    if (ReadToEnd(stream) != first.substr(kCanonicalWaveHeaderBytes) && LibraryRepeats(data, frames))
+        fuzzsupport::Fail("an MP3 stream gave other samples on its second pass");
+    SDL_RWclose(stream);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool taken = false;
@@ -23,7 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Mp3Frames frames;
         std::string reason;
         if (ReadMp3(input, frames, reason)) {
-            taken = OpenMp3Samples(input, frames, reason) != nullptr;
+            std::unique_ptr<SampleSource> samples = OpenMp3Samples(input, frames, reason);
+            taken = samples != nullptr;
+            if (taken) {
+                const StreamFormat own{samples->rate(), samples->channels()};
+                CheckTheLoopRepeats(OpenSoundStream(std::move(samples), own, StreamPlay::kLooped), data, frames);
+            }
         } else {
             std::fclose(input);
         }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 
 namespace {
 
@@ -66,8 +67,16 @@ void free(void* block) { __libc_free(block); }
 
 namespace soundtest {
 
-AllocationCount::AllocationCount() { t_allocations = 0; }
+AllocationCount::AllocationCount() {
+    // A probe that the compiler cannot take away: counted once, or the
+    // counter does not see this build's allocations.
+    void* (*volatile allocate)(size_t) = std::malloc;
+    t_allocations = 0;
+    std::free(allocate(16));
+    sees_ = t_allocations == 1;
+    t_allocations = 0;
+}
 AllocationCount::~AllocationCount() { t_allocations = -1; }
-long AllocationCount::count() const { return t_allocations; }
+long AllocationCount::count() const { return sees_ ? t_allocations : -1; }
 
 }  // namespace soundtest

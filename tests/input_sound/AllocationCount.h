@@ -16,8 +16,12 @@ public:
     AllocationCount(const AllocationCount&) = delete;
     AllocationCount& operator=(const AllocationCount&) = delete;
 
-    // The allocations made on this thread since the counter was made.
+    // The allocations made on this thread since the counter was made; -1
+    // when the counter does not see allocations at all (it checks when made).
     long count() const;
+
+private:
+    bool sees_ = false;
 };
 
 }  // namespace soundtest

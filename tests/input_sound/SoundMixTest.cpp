@@ -265,10 +265,12 @@ TEST_F(SoundMixTest, LoopedMusicAtAnyRateJoinsItsEndToItsStartWithoutAClick) {
         testsupport::WriteFile(path, wave + samples);
 
         OpenSound("disk");
-        const long before = FileSize(output);
         PlayMusicFile(path.c_str());
         ASSERT_NE(g_currentMusic, nullptr);
-        // Three passes and a little more.
+        // Three passes and a little more, from where the device had got to
+        // when the music was playing (loading it takes a while where the
+        // tests run emulated).
+        const long before = FileSize(output);
         const size_t pass = (static_cast<size_t>(row.frames) * 44100 + row.rate - 1) / row.rate;
         ASSERT_TRUE(WaitFor([&] { return FileSize(output) >= before + 2 * kLag + static_cast<long>(4 * 3 * pass); }));
         const std::vector<int16_t> left = LeftChannel(Finish());

@@ -4,7 +4,8 @@
 // and from MP3 files at 44100 and 48000 Hz (decoded, and converted where
 // the rate differs), each beside the plain read of a WAVE file already at
 // 44100 Hz stereo (the samples copied, nothing converted). The stream is
-// opened once; each call reads it from its start again, as a loop does.
+// opened once; each call seeks back to its start, which starts its source
+// and converter anew, and reads it again.
 // Counters as InTurns gives them: CPU milliseconds of each ten seconds,
 // their ratio and the minor page faults. bench/callgrind_bench.sh
 // 'SoundStream' '::ReadConverted\(' '::ReadPlain\(' gives their instructions.

@@ -3,8 +3,12 @@
 // whose music stream opens (input_sound/SoundFile.h: the MP3 reader takes it
 // and the decoder opens it, at the sound device's format) must load and play
 // as music to its end; a file refused there must not reach the mixer; no MP3
-// file plays as a sound effect.
+// file plays as a sound effect. The music stream of an MP3 file, read to its
+// end and again from its start as the music's loop reads it, gives the same
+// samples, but for one known exception of the decoder library's own
+// (LibraryRepeats).
 #include <SDL/SDL.h>
+#include <mpg123.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,30 +17,109 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/SoundPlayback.h"
+#include "input_sound/Mp3Reader.h"
 #include "input_sound/SoundDevice.h"
 #include "input_sound/SoundFile.h"
+#include "input_sound/SoundFileLimits.h"
 #include "input_sound/WaveReader.h"
 
 namespace {
 
-// Whether the stream the music command plays the input from opens.
-bool MusicStreamOpens(const uint8_t* data, size_t size) {
-    if (size == 0) return false;
-    // A stream of its own over the input: the opened sound takes it over.
+// A stream of its own over the input, or null when the input is empty.
+FILE* OpenInput(const uint8_t* data, size_t size) {
+    if (size == 0) return nullptr;
     FILE* input = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (input == nullptr) fuzzsupport::Fail("no stream over the input");
+    return input;
+}
+
+// The music stream of the input in format, as the music command opens it;
+// null when it is refused.
+SDL_RWops* OpenMusicStream(const uint8_t* data, size_t size, const StreamFormat& format) {
+    FILE* input = OpenInput(data, size);
     std::string reason;
-    SDL_RWops* stream =
-        OpenSoundFile(input, SoundUse::kMusic, StreamFormat{kSoundDeviceRate, kSoundDeviceChannels}, reason);
-    if (stream == nullptr) return false;
+    return input ? OpenSoundFile(input, SoundUse::kMusic, format, reason) : nullptr;
+}
+
+// The frames of the input as an MP3 file; false when it is none.
+bool ReadFrames(const uint8_t* data, size_t size, Mp3Frames& frames) {
+    FILE* input = OpenInput(data, size);
+    if (input == nullptr) return false;
+    std::string reason;
+    const bool read = ReadMp3(input, frames, reason);
+    std::fclose(input);
+    return read;
+}
+
+// Every byte of the stream from where it stands.
+std::string ReadToEnd(SDL_RWops* stream) {
+    std::string out;
+    char piece[1024];
+    for (int n; (n = SDL_RWread(stream, piece, 1, sizeof piece)) > 0;) out.append(piece, static_cast<size_t>(n));
+    return out;
+}
+
+// The known exception: libmpg123 (1.31) leaves a few lines of a layer III
+// granule of short blocks unwritten when the granule's Huffman data runs
+// out inside a quadruple (layer3.c, the short-band dequantisation), and
+// those lines keep what the decoder's scratch buffer held before: the last
+// granule decoded, or uninitialised memory on a handle's first decode. The
+// frame decodes with MPG123_OK and nothing the library gives tells it from
+// another (the error code, mpg123_info2, mpg123_framedata, the decoder's
+// state, its messages even when verbose), so no pass of ours can leave it
+// out. Such a file is one whose frames the library alone, one handle
+// decoding them twice as the stream's source sets it up, gives differently.
+bool LibraryRepeats(const uint8_t* data, const Mp3Frames& frames) {
+    int error = MPG123_OK;
+    mpg123_handle* decoder = mpg123_new(nullptr, &error);
+    if (!decoder) fuzzsupport::Fail("libmpg123 did not start");
+    mpg123_param(decoder, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_RESYNC, 0);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, static_cast<long>(frames.rate), frames.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                  MPG123_ENC_SIGNED_16);
+    std::string passes[2];
+    for (std::string& pass : passes) {
+        mpg123_open_feed(decoder);
+        mpg123_feed(decoder, data + frames.offset, frames.length);
+        unsigned char piece[4608];
+        for (;;) {
+            size_t bytes = 0;
+            const int result = mpg123_read(decoder, piece, sizeof piece, &bytes);
+            pass.append(reinterpret_cast<const char*>(piece), bytes);
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+        }
+    }
+    mpg123_delete(decoder);
+    return passes[0] == passes[1];
+}
+
+// A stream at the file's own rate (nothing converted: a pass is the
+// decoder's samples alone) gives the same samples on its second pass as on
+// its first, the decoder started afresh, unless the library itself does not
+// for the file's frames.
+void CheckTheLoopRepeats(SDL_RWops* stream, const uint8_t* data, const Mp3Frames& frames) {
+    if (stream == nullptr) fuzzsupport::Fail("an MP3 file whose music opened gave no stream at its own rate");
+    const std::string first = ReadToEnd(stream);
+    if (SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET) != static_cast<int>(kCanonicalWaveHeaderBytes))
+        fuzzsupport::Fail("the stream did not go back to its samples");
+    if (ReadToEnd(stream) != first.substr(kCanonicalWaveHeaderBytes) && LibraryRepeats(data, frames))
+        fuzzsupport::Fail("an MP3 stream gave other samples on its second pass");
     SDL_RWclose(stream);
-    return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const bool opens = MusicStreamOpens(data, size);
+    SDL_RWops* music = OpenMusicStream(data, size, StreamFormat{kSoundDeviceRate, kSoundDeviceChannels});
+    const bool opens = music != nullptr;
+    if (music) SDL_RWclose(music);
+    Mp3Frames frames;
+    if (opens && !IsWaveHeader(data, size) && ReadFrames(data, size, frames)) {
+        // At the file's own rate nothing is converted: a pass is the
+        // decoder's samples alone.
+        const StreamFormat own{frames.rate, frames.channels};
+        CheckTheLoopRepeats(OpenMusicStream(data, size, own), data, frames);
+    }
     const fuzzsupport::SoundPlayed played = fuzzsupport::PlaySoundFile(data, size, "music.mp3");
     if (IsWaveHeader(data, size)) return 0;  // played as WAVE, whatever the name says
     if (opens != played.music) fuzzsupport::Fail(opens ? "an MP3 file whose stream opens did not play" : "an MP3 file refused played");

@@ -55,7 +55,8 @@ public:
     }
 
     // Opening the frames anew clears every state of the decoder (a seek
-    // back would keep the synthesis filter's last samples).
+    // back would keep the synthesis filter's last samples); the handle
+    // keeps its buffers, so nothing is allocated.
     bool Restart() override {
         ended_ = !Start();
         return !ended_;
@@ -77,14 +78,22 @@ private:
         return false;
     }
 
-    // The decoder's reads and seeks, within the frames.
+    // The decoder's reads and seeks, within the frames. A read goes on from
+    // where the last one left the file, as the decoder mostly reads: the
+    // file is sought only when the decoder sought (or the last read fell
+    // short, after which the file's position is not known).
     static mpg123_ssize_t ReadFrames(void* handle, void* buffer, size_t bytes) {
         auto& self = *static_cast<Mp3Samples*>(handle);
         bytes = static_cast<size_t>(std::min<uint64_t>(bytes, self.length_ - self.at_));
         if (bytes == 0) return 0;
-        if (fseeko(self.file_, static_cast<off_t>(self.offset_ + self.at_), SEEK_SET) != 0) return -1;
+        const uint64_t position = self.offset_ + self.at_;
+        if (position != self.filePosition_ && fseeko(self.file_, static_cast<off_t>(position), SEEK_SET) != 0) {
+            self.filePosition_ = kUnknownPosition;
+            return -1;
+        }
         const size_t got = std::fread(buffer, 1, bytes, self.file_);
         self.at_ += got;
+        self.filePosition_ = got == bytes ? position + got : kUnknownPosition;
         return static_cast<mpg123_ssize_t>(got);
     }
 
@@ -95,10 +104,13 @@ private:
         return static_cast<off_t>(to);
     }
 
+    static constexpr uint64_t kUnknownPosition = ~uint64_t{0};
+
     FILE* file_;
     uint64_t offset_;  // of the frames in the file
     uint64_t length_;  // of the frames
     uint64_t at_ = 0;  // the decoder's read position within the frames
+    uint64_t filePosition_ = kUnknownPosition;  // the file's, where known (the reader left it elsewhere)
     mpg123_handle* decoder_ = nullptr;
     bool ended_ = false;
 };

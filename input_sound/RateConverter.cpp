@@ -1,5 +1,19 @@
 #include "input_sound/RateConverter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Frames of silence the warm-up converts, at least, at each of the two
+// rates: many more than libsoxr's stages take at a time and than the
+// stream's blocks, so the single call that feeds them grows the converter's
+// input and output buffers past what the stream's reads ask of them.
+constexpr size_t kWarmUpFrames = 8192;
+
+}  // namespace
+
 std::unique_ptr<RateConverter> RateConverter::Create(uint32_t inRate, uint32_t outRate, int channels) {
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     io.flags = SOXR_NO_DITHER;
@@ -12,16 +26,47 @@ std::unique_ptr<RateConverter> RateConverter::Create(uint32_t inRate, uint32_t o
         soxr_delete(converter);
         return nullptr;
     }
-    return std::unique_ptr<RateConverter>(new RateConverter(converter));
+    return std::unique_ptr<RateConverter>(new RateConverter(converter, inRate, outRate, channels));
 }
 
 RateConverter::~RateConverter() { soxr_delete(converter_); }
 
-size_t RateConverter::Convert(const int16_t* in, size_t inCount, size_t& used, int16_t* out, size_t outCount) {
+bool RateConverter::WarmUp() {
+    warm_ = true;
+    // At least kWarmUpFrames on each side of the converter.
+    const double ratio = static_cast<double>(outRate_) / inRate_;
+    const size_t inFrames = std::max(kWarmUpFrames, static_cast<size_t>(std::ceil(kWarmUpFrames / ratio)));
+    const size_t outFrames = static_cast<size_t>(std::llround(static_cast<double>(inFrames) * ratio));
+    const size_t channels = static_cast<size_t>(channels_);
+    const std::vector<int16_t> silence(inFrames * channels);
+    std::vector<int16_t> out(outFrames * channels);
+    // Without a count of the input used, libsoxr takes all of it.
     size_t written = 0;
+    if (soxr_process(converter_, silence.data(), inFrames, nullptr, out.data(), outFrames, &written)) return false;
+    discard_ = outFrames - written;
+    return true;
+}
+
+size_t RateConverter::Convert(const int16_t* in, size_t inCount, size_t& used, int16_t* out, size_t outCount) {
     used = 0;
-    if (soxr_process(converter_, in, in ? inCount : 0, &used, out, outCount, &written)) return 0;
+    if (!in) inCount = 0;
+    // What is left of the warm-up's silence goes first, written over.
+    while (discard_ > 0) {
+        size_t took = 0, written = 0;
+        if (soxr_process(converter_, in, inCount - used, &took, out, std::min(outCount, discard_), &written)) return 0;
+        used += took;
+        if (in) in += took * static_cast<size_t>(channels_);
+        discard_ -= written;
+        if (took == 0 && written == 0) return 0;
+    }
+    size_t took = 0, written = 0;
+    if (soxr_process(converter_, in, inCount - used, &took, out, outCount, &written)) return 0;
+    used += took;
     return written;
 }
 
-void RateConverter::Restart() { soxr_clear(converter_); }
+bool RateConverter::Restart() {
+    soxr_clear(converter_);
+    discard_ = 0;
+    return !warm_ || WarmUp();
+}

@@ -2,8 +2,17 @@
 // with libsoxr at its 16-bit quality (linear phase; at 44100 Hz the band up
 // to 20 kHz within 0.25 dB, aliases and images at the 16-bit floor), without
 // dither, so the same input always gives the same samples. Owned by the
-// sound stream that converts with it; after creation it allocates nothing
-// but in Restart.
+// sound stream that converts with it.
+//
+// libsoxr grows its buffers as a conversion first needs them: in a stream's
+// first blocks, and now and then later. WarmUp does that growing where
+// allocating is fine, by running silence through in one call larger than
+// any the stream makes: the buffers our calls fill and empty (libsoxr's
+// input and output) then hold more than those calls will ever need. The
+// buffers between libsoxr's stages follow its own fill pattern, not our
+// calls: the warm-up grows them through its stretch of silence, and one may
+// still, rarely, grow later by a few kilobytes. Convert allocates nothing
+// else.
 #pragma once
 
 #include <soxr.h>
@@ -21,15 +30,27 @@ public:
     RateConverter(const RateConverter&) = delete;
     RateConverter& operator=(const RateConverter&) = delete;
 
+    // Converts silence before the first frame, in one call, and leaves out
+    // what comes of it: the sound that follows comes out as it would without
+    // (shifted by less than half a frame). False when libsoxr fails.
+    bool WarmUp();
     // Takes up to inCount frames of in (null once the input has ended: what
     // the converter holds then comes out) and writes up to outCount frames to
     // out. Sets used to the frames of in taken; the frames written. Nothing
     // written after null input means everything is out.
     size_t Convert(const int16_t* in, size_t inCount, size_t& used, int16_t* out, size_t outCount);
-    // Forgets the input so far, to convert a stream from its start again.
-    void Restart();
+    // Forgets the input so far, to convert a stream from its start again;
+    // warms up again if it was warmed up. Allocates (libsoxr sets itself up
+    // anew). False when libsoxr fails.
+    bool Restart();
 
 private:
-    explicit RateConverter(soxr_t converter) : converter_(converter) {}
+    RateConverter(soxr_t converter, uint32_t inRate, uint32_t outRate, int channels)
+        : converter_(converter), inRate_(inRate), outRate_(outRate), channels_(channels) {}
     soxr_t converter_;
+    uint32_t inRate_;
+    uint32_t outRate_;
+    int channels_;
+    bool warm_ = false;
+    size_t discard_ = 0;  // frames of the warm-up's output still to leave out
 };

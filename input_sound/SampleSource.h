@@ -20,8 +20,9 @@ public:
     // longer be read ends the samples early: the stream plays silence for
     // the rest. Never blocks on anything but the file; allocates nothing.
     virtual size_t Read(int16_t* out, size_t count) = 0;
-    // Goes back to the first frame; false when it cannot (the samples then
-    // end).
+    // Goes back to the first frame, allocating nothing (a looped stream
+    // calls it on the audio thread at each joint); false when it cannot
+    // (the samples then end).
     virtual bool Restart() = 0;
 
     uint32_t rate() const { return rate_; }      // Hz, 1000 to 384000

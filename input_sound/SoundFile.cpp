@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint64_t kStreamSampleBytes = 2;  // the stream's samples are 16-bit
-
 // The checked samples of the file, or null with reason set (the file then
 // closed); kind is "WAV" or "MP3".
 std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*& kind, std::string& reason) {
@@ -52,12 +50,14 @@ SDL_RWops* Open(FILE* file, SoundUse use, const StreamFormat* device, std::strin
         // The limit in whole seconds at the device's format, rounded down, and
         // the sound's length rounded up: the line never shows a sound within
         // the limit.
-        const uint64_t limit = kMaxEffectDeviceBytes / (format.rate * static_cast<uint64_t>(format.channels) * kStreamSampleBytes);
+        const uint64_t bytesPerSecond = uint64_t{format.rate} * static_cast<uint64_t>(format.channels) * kStreamSampleBytes;
+        const uint64_t limit = kMaxEffectDeviceBytes / bytesPerSecond;
         reason = bad + "too long for a sound effect: " + std::to_string(SecondsUp(samples->frames(), samples->rate())) +
                  " s, at most " + std::to_string(limit) + " s)";
         return nullptr;
     }
-    SDL_RWops* stream = OpenSoundStream(std::move(samples), format);
+    SDL_RWops* stream =
+        OpenSoundStream(std::move(samples), format, use == SoundUse::kMusic ? StreamPlay::kLooped : StreamPlay::kOnce);
     if (!stream) reason = bad + "its rate cannot be converted)";
     return stream;
 }

@@ -17,7 +17,7 @@ namespace {
 // The samples are handed to the mixer as they lie in memory.
 static_assert(std::endian::native == std::endian::little, "the stream's 16-bit samples are little-endian");
 
-constexpr uint16_t kStreamSampleBits = 16;
+constexpr uint16_t kStreamSampleBits = 8 * kStreamSampleBytes;
 constexpr uint32_t kCanonicalFormatBytes = 16;
 // Frames made at a time, at the stream's rate; and frames read from the
 // source at a time for the converter. At most 2 channels each.
@@ -28,9 +28,11 @@ struct SoundStreamState {
     std::string header;
     std::unique_ptr<SampleSource> source;
     std::unique_ptr<RateConverter> converter;  // null when the rates are equal
+    StreamPlay play = StreamPlay::kOnce;
     int channels = 0;                          // of the stream
     uint64_t size = 0;                         // header and samples, bytes
     uint64_t at = 0;                           // read position in the stream
+    bool readToEnd = false;                    // the last read ended at the stream's end
     // The block of samples made last: bytes [madeFrom, madeTo) of the samples.
     uint64_t madeFrom = 0;
     uint64_t madeTo = 0;
@@ -39,14 +41,15 @@ struct SoundStreamState {
     int16_t input[kBlockFrames * 2] = {};
     size_t inputAt = 0;
     size_t inputEnd = 0;
-    bool sourceEnded = false;     // the source gave its last frame
-    bool convertedAll = false;    // and the converter too
+    uint64_t sourceLeft = 0;      // frames of the source's pass not yet read
+    bool inputEnded = false;      // a stream played once: every frame went to the converter
+    bool convertedAll = false;    // and came out of it
 };
 
 SoundStreamState& StateOf(SDL_RWops* context) { return *static_cast<SoundStreamState*>(context->hidden.unknown.data1); }
 
 std::string CanonicalWaveHeader(const StreamFormat& format, uint32_t sampleBytes) {
-    const uint32_t frameBytes = static_cast<uint32_t>(format.channels) * (kStreamSampleBits / 8u);
+    const uint32_t frameBytes = static_cast<uint32_t>(format.channels) * kStreamSampleBytes;
     std::string out;
     out.reserve(kCanonicalWaveHeaderBytes);
     out += "RIFF";
@@ -64,22 +67,38 @@ std::string CanonicalWaveHeader(const StreamFormat& format, uint32_t sampleBytes
     return out;
 }
 
-// Up to count frames at the stream's rate, in the source's channels; 0 only
-// once everything is out.
-size_t MakeFrames(SoundStreamState& state, int16_t* out, size_t count) {
+// The next count frames of the sound at the source's own rate, or fewer at
+// the end of a stream played once (0 after its last frame). A pass of the
+// source is exactly its frames(): those it fails to give are silence, any
+// past them are not asked for. A looped stream's source goes back to its
+// start after its last frame, so what follows the end is the start.
+size_t ReadSource(SoundStreamState& state, int16_t* out, size_t count) {
     SampleSource& source = *state.source;
-    if (!state.converter) {
-        const size_t got = state.sourceEnded ? 0 : source.Read(out, count);
-        state.sourceEnded = got == 0;
-        return got;
+    if (state.sourceLeft == 0) {
+        if (state.play == StreamPlay::kOnce) return 0;
+        source.Restart();  // one that cannot go back gives silence, as one that fails
+        state.sourceLeft = source.frames();
     }
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, state.sourceLeft));
+    const size_t got = source.Read(out, wanted);
     const size_t channels = static_cast<size_t>(source.channels());
+    std::fill(out + got * channels, out + wanted * channels, int16_t{0});
+    state.sourceLeft -= wanted;
+    return wanted;
+}
+
+// Up to count frames at the stream's rate, in the source's channels; 0 only
+// once everything of a stream played once is out (a looped stream's
+// conversion never ends).
+size_t MakeFrames(SoundStreamState& state, int16_t* out, size_t count) {
+    if (!state.converter) return ReadSource(state, out, count);
+    const size_t channels = static_cast<size_t>(state.source->channels());
     size_t made = 0;
     while (made == 0 && !state.convertedAll) {
-        if (state.inputAt == state.inputEnd && !state.sourceEnded) {
-            state.inputEnd = source.Read(state.input, kBlockFrames);
+        if (state.inputAt == state.inputEnd && !state.inputEnded) {
+            state.inputEnd = ReadSource(state, state.input, kBlockFrames);
             state.inputAt = 0;
-            state.sourceEnded = state.inputEnd == 0;
+            state.inputEnded = state.inputEnd == 0;
         }
         const bool end = state.inputAt == state.inputEnd;
         size_t used = 0;
@@ -123,9 +142,9 @@ void MakeNextBlock(SoundStreamState& state) {
 
 // Back to the first sample: the source and the converter start again.
 void Restart(SoundStreamState& state) {
-    state.sourceEnded = !state.source->Restart();
+    state.sourceLeft = state.source->Restart() ? state.source->frames() : 0;
     if (state.converter) state.converter->Restart();
-    state.convertedAll = false;
+    state.inputEnded = state.convertedAll = false;
     state.inputAt = state.inputEnd = 0;
     state.madeFrom = state.madeTo = 0;
 }
@@ -152,13 +171,20 @@ int SDLCALL Read(SDL_RWops* context, void* buffer, int size, int count) {
     }
     while (done < whole) {
         const uint64_t from = state.at + done - state.header.size();
-        if (from < state.madeFrom) Restart(state);
+        if (from == 0 && state.readToEnd && state.play == StreamPlay::kLooped) {
+            // A loop: the next pass goes on from the sound made so far.
+            state.madeFrom = state.madeTo = 0;
+        } else if (from < state.madeFrom) {
+            Restart(state);
+        }
+        state.readToEnd = false;
         while (from >= state.madeTo) MakeNextBlock(state);
         const uint64_t n = std::min(state.madeTo - from, whole - done);
         std::memcpy(out + done, reinterpret_cast<const unsigned char*>(state.made) + (from - state.madeFrom), n);
         done += n;
     }
     state.at += done;
+    if (done > 0) state.readToEnd = state.at == state.size;
     return static_cast<int>(done / static_cast<uint64_t>(size));
 }
 
@@ -182,21 +208,25 @@ StreamFormat DeviceStreamFormat(const SampleSource& source) {
 
 uint64_t StreamSampleBytes(const SampleSource& source, const StreamFormat& format) {
     const uint64_t frames = (source.frames() * format.rate + source.rate() - 1) / source.rate();
-    return frames * static_cast<uint64_t>(format.channels) * (kStreamSampleBits / 8u);
+    return frames * static_cast<uint64_t>(format.channels) * kStreamSampleBytes;
 }
 
-SDL_RWops* OpenSoundStream(std::unique_ptr<SampleSource> source, const StreamFormat& format) {
+SDL_RWops* OpenSoundStream(std::unique_ptr<SampleSource> source, const StreamFormat& format, StreamPlay play) {
     const uint64_t sampleBytes = StreamSampleBytes(*source, format);
     if (sampleBytes >= kMaxSoundStreamBytes - kCanonicalWaveHeaderBytes) return nullptr;
     std::unique_ptr<RateConverter> converter;
     if (format.rate != source->rate()) {
         converter = RateConverter::Create(source->rate(), format.rate, source->channels());
-        if (!converter) return nullptr;
+        // A looped stream converts on the audio thread: its converter grows
+        // its buffers here.
+        if (!converter || (play == StreamPlay::kLooped && !converter->WarmUp())) return nullptr;
     }
     auto* state = new SoundStreamState;
     state->header = CanonicalWaveHeader(format, static_cast<uint32_t>(sampleBytes));
+    state->sourceLeft = source->frames();
     state->source = std::move(source);
     state->converter = std::move(converter);
+    state->play = play;
     state->channels = format.channels;
     state->size = state->header.size() + sampleBytes;
     SDL_RWops& stream = state->stream;

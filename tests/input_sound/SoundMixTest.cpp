@@ -1,12 +1,14 @@
 // What the mixer puts out, through SDL's disk audio driver, measured with
 // sox or here: half volume gives half the amplitude, StopAllSounds silence,
-// and a tone made at any rate plays as long and as high as it was made.
+// a tone made at any rate plays as long and as high as it was made, and
+// looped music joins its end to its start without a click.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "SoundFixture.h"
+#include "core/LittleEndian.h"
 #include "input_sound/Music.h"
 #include "input_sound/SoundCommands.h"
 #include "support/TestSupport.h"
@@ -117,6 +120,13 @@ TEST_F(SoundMixTest, StopAllSoundsGivesSilence) {
     EXPECT_EQ(Peak(mix.substr(silentFrom), dir), 0.0);
 }
 
+// The left channel of a capture of 44100 Hz 16-bit stereo.
+std::vector<int16_t> LeftChannel(const std::string& capture) {
+    std::vector<int16_t> left(capture.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], capture.data() + 4 * i, 2);
+    return left;
+}
+
 // How long and how high a tone played, from a capture of 44100 Hz 16-bit
 // stereo: from the first sample of the left channel louder than a quarter of
 // full scale to the last, at the rate of its swings from below minus that
@@ -128,8 +138,7 @@ struct Played {
 
 Played MeasureTone(const std::string& capture) {
     constexpr int kLevel = 8192;
-    std::vector<int16_t> left(capture.size() / 4);
-    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], capture.data() + 4 * i, 2);
+    const std::vector<int16_t> left = LeftChannel(capture);
     const auto loud = [](int16_t v) { return v > kLevel || v < -kLevel; };
     const auto first = std::find_if(left.begin(), left.end(), loud);
     const auto last = std::find_if(left.rbegin(), left.rend(), loud).base();
@@ -187,6 +196,94 @@ TEST_F(SoundMixTest, AToneMadeAtAnyRatePlaysAsLongAndAsHighAsItWasMade) {
             EXPECT_NEAR(played.seconds, 1.0, 0.01);
             EXPECT_NEAR(played.hertz, 440.0, 2.2);
         }
+    }
+}
+
+// How far samples [from, to) of a 44100 Hz channel stray from a pure tone of
+// hertz: a tone (and an offset) is fitted by least squares to each window of
+// 256 samples, the windows overlapping by half, and the largest distance of
+// a sample from its window's tone is returned. A pure tone gives rounding
+// alone (under 1); a joint that breaks the tone's phase or shape gives about
+// the step it makes.
+double ToneResidual(const std::vector<int16_t>& samples, size_t from, size_t to, double hertz) {
+    constexpr size_t kWindow = 256;
+    const double step = 2 * M_PI * hertz / 44100.0;
+    double worst = 0;
+    for (size_t start = from; start + kWindow <= to; start += kWindow / 2) {
+        // Normal equations of x[n] ~ a sin(wn) + b cos(wn) + c.
+        double m[3][4] = {};
+        for (size_t n = start; n < start + kWindow; ++n) {
+            const double basis[3] = {std::sin(step * static_cast<double>(n)), std::cos(step * static_cast<double>(n)), 1.0};
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) m[i][j] += basis[i] * basis[j];
+                m[i][3] += basis[i] * samples[n];
+            }
+        }
+        for (int i = 0; i < 3; ++i) {  // Gauss-Jordan; the matrix is positive definite
+            for (int k = 0; k < 3; ++k) {
+                if (k == i) continue;
+                const double f = m[k][i] / m[i][i];
+                for (int j = i; j < 4; ++j) m[k][j] -= f * m[i][j];
+            }
+        }
+        const double a = m[0][3] / m[0][0], b = m[1][3] / m[1][1], c = m[2][3] / m[2][2];
+        for (size_t n = start; n < start + kWindow; ++n) {
+            const double tone = a * std::sin(step * static_cast<double>(n)) + b * std::cos(step * static_cast<double>(n)) + c;
+            worst = std::max(worst, std::fabs(samples[n] - tone));
+        }
+    }
+    return worst;
+}
+
+// Music loops as one endless sound: a tone of whole cycles, looped through
+// the music command, stays a pure tone across each joint of its end to its
+// start, whatever the file's rate. Each row's file holds 88 cycles at
+// amplitude 16384, mono; at 48000 Hz its 9601 frames make 8820.92 frames at
+// the device's rate, so the stream's passes of 8821 frames each drift from
+// the sound by a part of a frame. Restarting the converter at every pass
+// stepped the tone by about 80 to 370 at each joint; at 44100 Hz, where
+// nothing is converted, the joint is as clean as the rest.
+TEST_F(SoundMixTest, LoopedMusicAtAnyRateJoinsItsEndToItsStartWithoutAClick) {
+    CloseSound();  // each row captures from a device of its own
+    struct Row {
+        uint32_t rate;
+        uint32_t frames;
+    };
+    for (const Row row : {Row{22050, 4410}, Row{48000, 9601}}) {
+        SCOPED_TRACE(std::to_string(row.rate) + " Hz, " + std::to_string(row.frames) + " frames");
+        constexpr int kCycles = 88;
+        std::string samples;
+        for (uint32_t n = 0; n < row.frames; ++n)
+            AppendLe16(samples, static_cast<uint16_t>(static_cast<int16_t>(std::lround(16384 * std::sin(2 * M_PI * kCycles * n / row.frames)))));
+        std::string wave = "RIFF";
+        AppendLe32(wave, 36 + static_cast<uint32_t>(samples.size()));
+        wave += "WAVEfmt ";
+        for (uint32_t field : {16u, 1u | 1u << 16, row.rate, row.rate * 2, 2u | 16u << 16}) AppendLe32(wave, field);
+        wave += "data";
+        AppendLe32(wave, static_cast<uint32_t>(samples.size()));
+        const std::string path = dir.File("loop.wav");
+        testsupport::WriteFile(path, wave + samples);
+
+        OpenSound("disk");
+        PlayMusicFile(path.c_str());
+        ASSERT_NE(g_currentMusic, nullptr);
+        // Three passes and a little more, from where the device had got to
+        // when the music was playing (loading it takes a while where the
+        // tests run emulated).
+        const long before = FileSize(output);
+        const size_t pass = (static_cast<size_t>(row.frames) * 44100 + row.rate - 1) / row.rate;
+        ASSERT_TRUE(WaitFor([&] { return FileSize(output) >= before + 2 * kLag + static_cast<long>(4 * 3 * pass); }));
+        const std::vector<int16_t> left = LeftChannel(Finish());
+
+        // The tone starts at 0 and rises: its first sample is the one before
+        // the first that is not 0.
+        const auto first = std::find_if(left.begin(), left.end(), [](int16_t v) { return v != 0; });
+        ASSERT_NE(first, left.end());
+        const size_t start = static_cast<size_t>(first - left.begin()) - 1;
+        ASSERT_LE(start + 3 * pass, left.size());
+        // From the middle of the first pass to the middle of the third: both joints.
+        const double hertz = kCycles * static_cast<double>(row.rate) / row.frames;
+        EXPECT_LE(ToneResidual(left, start + pass / 2, start + 5 * pass / 2, hertz), 16.0);
     }
 }
 

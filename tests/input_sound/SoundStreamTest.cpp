@@ -1,7 +1,7 @@
 // The stream the mixer reads, with the device at 44100 Hz: a converted
-// stream read again from its start (as a loop reads it) gives the same
-// samples, and a file that shrinks while it is streamed plays silence for
-// the rest, the stream keeping its length.
+// stream read again after a seek back gives the same samples, reading
+// looped music allocates nothing, and a file that shrinks while it is
+// streamed plays silence for the rest, the stream keeping its length.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "AllocationCount.h"
 #include "SoundFixture.h"
 #include "input_sound/SoundFileLimits.h"
 #include "support/TestSupport.h"
@@ -33,19 +34,68 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(SoundStreamTest, AConvertedStreamReadAgainFromItsStartGivesTheSameSamples) {
-    for (const char* name : {"tone.wav", "tone.mp3"}) {
-        SCOPED_TRACE(name);
+// A seek back into the samples converts them again from the start, as the
+// first pass: a stream played once (an effect) read again from its start,
+// and any stream read again after a seek back from before its end, give
+// the same samples. (Looped music read from its start after its end goes on
+// with the loop instead: SoundMixTest.LoopedMusicAtAnyRate...)
+TEST_F(SoundStreamTest, AConvertedStreamReadAgainAfterASeekBackGivesTheSameSamples) {
+    struct Case {
+        const char* name;
+        SoundUse use;
+    };
+    for (const Case c : {Case{"tone.wav", SoundUse::kEffect}, Case{"tone.wav", SoundUse::kMusic}, Case{"tone.mp3", SoundUse::kMusic}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.use == SoundUse::kEffect ? " as an effect" : " as music"));
         std::string reason;
-        SDL_RWops* stream = OpenSoundPath(Tone(name, "48000", "0.25"), SoundUse::kMusic, reason);
+        SDL_RWops* stream = OpenSoundPath(Tone(c.name, "48000", "0.25"), c.use, reason);
         ASSERT_NE(stream, nullptr) << reason;
         const std::string first = ReadAll(stream);
-        ASSERT_EQ(SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET), static_cast<int>(kCanonicalWaveHeaderBytes));
-        EXPECT_TRUE(ReadAll(stream) == first.substr(kCanonicalWaveHeaderBytes));
-        // And from the middle, after a seek back.
+        // From the middle, after a seek back from the end.
         const int middle = static_cast<int>(first.size() / 2) & ~3;
         ASSERT_EQ(SDL_RWseek(stream, middle, RW_SEEK_SET), middle);
         EXPECT_TRUE(ReadAll(stream) == first.substr(static_cast<size_t>(middle)));
+        // From the start, after a read that stopped in the middle.
+        ASSERT_EQ(SDL_RWseek(stream, middle, RW_SEEK_SET), middle);
+        char piece[1000];
+        ASSERT_EQ(SDL_RWread(stream, piece, 1, sizeof piece), static_cast<int>(sizeof piece));
+        ASSERT_EQ(SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET), static_cast<int>(kCanonicalWaveHeaderBytes));
+        EXPECT_TRUE(ReadAll(stream) == first.substr(kCanonicalWaveHeaderBytes));
+        if (c.use == SoundUse::kEffect) {
+            // An effect from its start again after its end.
+            ASSERT_EQ(SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET), static_cast<int>(kCanonicalWaveHeaderBytes));
+            EXPECT_TRUE(ReadAll(stream) == first.substr(kCanonicalWaveHeaderBytes));
+        }
+        SDL_RWclose(stream);
+    }
+}
+
+// Looped music is read on the mixer's audio thread, which must not wait on
+// the heap: reading it as the mixer does (1024 bytes at a time, back to the
+// first sample after the last) allocates nothing, from the first read and
+// across the loop's joints, whether the stream converts (WAVE and MP3 at
+// 48000 Hz, WAVE at 22050 Hz) or only decodes (MP3 at 44100 Hz, the decoder
+// starting again at each joint). libsoxr grew its buffers in the first
+// reads, and the converter's restart at each joint allocated 27 times.
+TEST_F(SoundStreamTest, ReadingLoopedMusicAllocatesNothing) {
+    struct Case {
+        const char* name;
+        const char* rate;
+    };
+    for (const Case c : {Case{"tone.wav", "48000"}, Case{"tone.mp3", "48000"}, Case{"tone.wav", "22050"}, Case{"tone.mp3", "44100"}}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + c.rate + " Hz");
+        std::string reason;
+        SDL_RWops* stream = OpenSoundPath(Tone(c.name, c.rate, "0.5"), SoundUse::kMusic, reason);
+        ASSERT_NE(stream, nullptr) << reason;
+        char header[kCanonicalWaveHeaderBytes];
+        ASSERT_EQ(SDL_RWread(stream, header, 1, sizeof header), static_cast<int>(sizeof header));
+        soundtest::AllocationCount count;
+        char piece[1024];
+        for (int pass = 0; pass < 3; ++pass) {
+            while (SDL_RWread(stream, piece, 1, sizeof piece) > 0) {
+            }
+            ASSERT_EQ(SDL_RWseek(stream, kCanonicalWaveHeaderBytes, RW_SEEK_SET), static_cast<int>(kCanonicalWaveHeaderBytes));
+        }
+        EXPECT_EQ(count.count(), 0);
         SDL_RWclose(stream);
     }
 }

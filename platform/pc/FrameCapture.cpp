@@ -107,7 +107,7 @@ bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, 
     bool ok = WritePngRows(file, rows.data(), width, height, pngMessage);
     if (std::fclose(file) != 0) ok = false;
     if (!ok) {
-        *why = FailureReason(errno, pngMessage);  // the write's errno, not the removal's
+        *why = FailureReason(errno, pngMessage);  // before the removal can change errno
         std::remove(path.c_str());
     }
     return ok;

@@ -121,8 +121,8 @@ TEST_F(FrameCaptureTest, AFailedWriteIsSaidOnceAndEndsTheCapture) {
                             " (Not a directory); no further frames are captured\n");
 }
 
-// A full disk: the frame's file is a link to /dev/full, which takes the
-// opening and fails every write that reaches it with ENOSPC. The frame is
+// A full disk: the frame's file is a link to /dev/full, which opens as a
+// file does and fails every write with ENOSPC. The frame is
 // drawn busy enough that its PNG outgrows the stream's buffer, so libpng's
 // own writes fail, not only the close. libpng's message goes into our one
 // line; nothing of libpng's reaches standard error by itself.
@@ -143,8 +143,8 @@ TEST_F(FrameCaptureTest, AFrameWrittenToAFullDiskIsSaidInOneLine) {
     EXPECT_EQ(messages, "GP2X_SIM_CAPTURE=\"" + folder + "\": cannot write " + file +
                             " (No space left on device; libpng: Write Error); no further frames are captured\n");
     // The link went with the failed frame; /dev/full stayed.
-    struct stat link;
-    EXPECT_NE(lstat(file.c_str(), &link), 0);
+    struct stat entry;
+    EXPECT_NE(lstat(file.c_str(), &entry), 0);
     EXPECT_EQ(stat("/dev/full", &full), 0);
     EXPECT_TRUE(S_ISCHR(full.st_mode));
 }

@@ -16,7 +16,10 @@ bool ShouldCapture(const SimSettings& settings, long frame);
 bool CaptureFrame(const std::string& folder, long frame, const uint16_t* pixels);
 // The file name of a captured frame.
 std::string CaptureFileName(long frame);
-// Writes width x height RGB565 pixels as an 8-bit RGB PNG file.
-bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, int height);
+// Writes width x height RGB565 pixels as an 8-bit RGB PNG file. On failure
+// the file is removed and *why says what failed: the system's reason (for
+// example "No space left on device"), with libpng's message after it when
+// libpng stopped with one ("...; libpng: Write Error").
+bool WriteRgb565Png(const std::string& path, const uint16_t* pixels, int width, int height, std::string* why);
 
 }  // namespace platform

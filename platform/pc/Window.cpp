@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <strings.h>
 
 #include <chrono>
 #include <cstddef>
@@ -40,7 +41,9 @@ uint32_t g_colourTable[65536];
 }
 
 // A busy X server now and then refuses a connection it would take a moment
-// later: the video library is tried a few times over about a second.
+// later: with the X11 driver the video library is tried a few times over
+// about a second. Another driver is tried once: what it lacks (a driver SDL
+// does not have, a device it cannot open) waiting does not bring.
 constexpr int kVideoTries = 5;
 constexpr auto kVideoPause = std::chrono::milliseconds(250);
 // A server that hangs up while the video library writes to it would end the
@@ -73,14 +76,21 @@ bool OpenWindow() {
     if (g_surface) return true;
     if (g_windowFailed) return false;
     const std::string display = EnvText("DISPLAY");
-    if (EnvText("SDL_VIDEODRIVER").empty()) {
-        if (display.empty()) GiveUp("DISPLAY is not set");
+    std::string driver = EnvText("SDL_VIDEODRIVER");
+    if (driver.empty()) {
         // Without an X server behind DISPLAY, SDL would fall back to drawing
         // in the terminal.
+        driver = "x11";
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    if (!StartVideo()) GiveUp("DISPLAY=" + display + ": " + SDL_GetError() + " (tried " + std::to_string(kVideoTries) +
-                                 " times over a second)");
+    if (strcasecmp(driver.c_str(), "x11") == 0) {  // SDL's own comparison of driver names
+        if (display.empty()) GiveUp("DISPLAY is not set");
+        if (!StartVideo())
+            GiveUp("DISPLAY=" + display + ": " + SDL_GetError() + " (tried " + std::to_string(kVideoTries) +
+                   " times over a second)");
+    } else if (!TryVideo()) {
+        GiveUp("SDL_VIDEODRIVER=\"" + driver + "\": " + SDL_GetError());
+    }
     g_scale = GetSimSettings().scale;
     SDL_WM_SetCaption("GP2X", "GP2X");
     g_surface = SDL_SetVideoMode(kShownWidth * g_scale, kShownHeight * g_scale, 32, SDL_SWSURFACE);

@@ -94,21 +94,29 @@ TEST(DisplayBoardTest, WritingTheHighHalfWordPresents) {
 // process's whole life.
 // A window asked for that cannot open is an error, never a silent headless
 // run: without a display, and with a display that no X server answers (SDL
-// must not fall back to another driver).
+// must not fall back to another driver). A driver that opens no display is
+// named, and said at once: waiting would not bring it (the line tells of no
+// tries, which the X server's line does).
 TEST(DisplayBoardTest, AWindowThatCannotOpenEndsTheProgramWithTheReason) {
     const struct {
         const char* display;
+        const char* driver;
         const char* reason;
     } cases[] = {
-        {nullptr, "display: cannot open the window: DISPLAY is not set"},
-        {":7359", "display: cannot open the window: DISPLAY=:7359: "},
+        {nullptr, nullptr, "display: cannot open the window: DISPLAY is not set"},
+        {":7359", nullptr, "display: cannot open the window: DISPLAY=:7359: "},
+        {nullptr, "x11", "display: cannot open the window: DISPLAY is not set"},
+        {":7359", "nosuch",
+         "display: cannot open the window: SDL_VIDEODRIVER=\"nosuch\": No available video device "
+         "\\(GP2X_SIM_VIDEO=headless runs without one\\)"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 if (c.display) setenv("DISPLAY", c.display, 1);
                 else unsetenv("DISPLAY");
-                unsetenv("SDL_VIDEODRIVER");
+                if (c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
+                else unsetenv("SDL_VIDEODRIVER");
                 UseSettings("virtual", "window");
                 SocWrite16(0x2912, 0x1000);
                 SocWrite16(0x2914, 0x0310);

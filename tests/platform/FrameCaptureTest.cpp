@@ -1,6 +1,7 @@
 // Headless capture of the shown buffer as PNG files, read back.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -118,6 +119,34 @@ TEST_F(FrameCaptureTest, AFailedWriteIsSaidOnceAndEndsTheCapture) {
     EXPECT_EQ(messages, "GP2X_SIM_CAPTURE=\"" + folder + "\": cannot write " + folder + "/" +
                             platform::CaptureFileName(before + 1) +
                             " (Not a directory); no further frames are captured\n");
+}
+
+// A full disk: the frame's file is a link to /dev/full, which opens as a
+// file does and fails every write with ENOSPC. The frame is
+// drawn busy enough that its PNG outgrows the stream's buffer, so libpng's
+// own writes fail, not only the close. libpng's message goes into our one
+// line; nothing of libpng's reaches standard error by itself.
+TEST_F(FrameCaptureTest, AFrameWrittenToAFullDiskIsSaidInOneLine) {
+    struct stat full;
+    if (stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
+    testsupport::TempDir dir;
+    const std::string folder = dir.File("frames");
+    uint16_t* pixels = reinterpret_cast<uint16_t*>(platform::PhysMap(kBuffer, 320 * 240 * 2));
+    for (int i = 0; i < 320 * 240; ++i) pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 9);
+    const long next = platform::PresentedFrameCount() + 1;
+    Capture(folder, std::to_string(next));
+    const std::string file = folder + "/" + platform::CaptureFileName(next);
+    ASSERT_EQ(symlink("/dev/full", file.c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    Present(kBuffer);
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, "GP2X_SIM_CAPTURE=\"" + folder + "\": cannot write " + file +
+                            " (No space left on device; libpng: Write Error); no further frames are captured\n");
+    // The link went with the failed frame; /dev/full stayed.
+    struct stat entry;
+    EXPECT_NE(lstat(file.c_str(), &entry), 0);
+    EXPECT_EQ(stat("/dev/full", &full), 0);
+    EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace sessiontest {
 namespace {
 
-// Bytes one way holds before the relay stops reading from its source, so
-// that a host that reads nothing holds up its client as it would without
-// the relay (give or take a socket buffer).
+// Bytes one way holds before the relay stops reading from its source: a
+// host that reads nothing holds up its client as it would without the
+// relay, once this and the relay's socket buffers are full as well.
 constexpr size_t kMostHeldBytes = 64 * 1024;
 
 // Sends what the system takes of held now; false when the peer is gone.

@@ -87,11 +87,13 @@ public:
 
     // The end at shutdown: a remove-player message for every numbered local
     // player (ids read under the lock, written after; the removals share one
-    // wait for room, so a host that has stopped reading holds the end up
-    // kSendRoomWaitMs at most, and what finds no room then is not sent),
-    // the thread stopped,
-    // both sockets closed, the library's reference given back, the lock
-    // destroyed, the queues and player lists freed.
+    // wait for room of kSendRoomWaitMs, and what finds no room then is not
+    // sent), the thread stopped, both sockets closed, the library's
+    // reference given back (which gives what the client socket still holds
+    // up to kCloseLingerMs, hawknl/SocketTable.h, to go out), the lock
+    // destroyed, the queues and player lists freed. A host that has stopped
+    // reading holds the end up about kSendRoomWaitMs + kCloseLingerMs
+    // (3.0 s).
     void EndAtShutdown();
 
     // Whether the session thread runs (read under the lock).

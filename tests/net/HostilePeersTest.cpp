@@ -7,21 +7,27 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HoldingRelay.h"
 #include "SessionTestSupport.h"
+#include "hawknl/SocketTable.h"
 #include "net/SessionLimits.h"
 
 // Named, so that its helpers stay apart from other files' in a unity build.
 namespace hostilepeers {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using sessiontest::Frame;
+using sessiontest::HoldingRelay;
 using sessiontest::Message;
 using sessiontest::PeerProcess;
 using sessiontest::RawPeer;
@@ -29,6 +35,11 @@ using sessiontest::ReadMessage;
 using sessiontest::RegistrationPayload;
 
 constexpr int kPort = 26000;
+// What a client's quit may take beyond its waits for its host: reading the
+// command, stopping the session thread, the process's end. That took under
+// 40 ms in every build (release, ASan, TSan, ARM under the emulator), also
+// with a dozen such quits at once; the rest is room for a busy machine.
+constexpr int kQuitSlackMs = 1000;
 
 // A host process with one player of its own, and the bad peers of a case.
 struct Scene {
@@ -282,32 +293,60 @@ TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSessionAndPl
     EXPECT_EQ(count, "4");
 }
 
-TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopped) {
-    Scene scene;
-    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
-    scene.aliceId = scene.host.Ask("create Alice");
-    PeerProcess client;
-    ASSERT_EQ(client.Ask("join - 26000"), "1");
-    // With the player the join registered for its requests, the connection
-    // holds as many players as it may.
+// Has the client join at the port and create players until its connection
+// holds as many as it may (with the player the join registered for its
+// requests), then stops the host, which reads nothing while it is stopped:
+// the client writes until its connection has no room left, at last for an
+// empty message, which is as long as a removal of one of its players.
+void FillTheConnectionOfAClientWithManyPlayers(Scene& scene, PeerProcess& client, int port) {
+    ASSERT_EQ(client.Ask("join 127.0.0.1 " + std::to_string(port)), "1");
     std::string firstId;
     for (size_t i = 1; i < kMaxPlayersPerConnection; ++i) {
         std::string id = client.Ask("create Player" + std::to_string(i));
         ASSERT_GE(std::atoi(id.c_str()), 101) << id;
         if (i == 1) firstId = id;
     }
-    // The host reads nothing while it is stopped: the client writes until
-    // its connection has no room left, at last for an empty message, which
-    // is as long as a removal of one of its players.
+    // Alice and the client's players but the hidden one.
+    ASSERT_EQ(scene.host.Ask("count"), std::to_string(1 + kMaxPlayersPerConnection - 1));
     scene.host.Pause(true);
     for (const char* size : {" 1000", " 0"}) {
         std::string sent = client.Ask("flood " + firstId + " " + scene.aliceId + " 1000000" + size, 60000);
         ASSERT_LT(std::atoi(sent.c_str()), 1000000) << sent;
     }
-    // The removals share one wait for room: the end comes after it, well
-    // within the bound (a wait for each of the players would take 40 s).
+}
+
+TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopped) {
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    scene.aliceId = scene.host.Ask("create Alice");
+    PeerProcess client;
+    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, kPort));
+    // The removals share one wait for room; then the network library gives
+    // what the connection still holds its close linger to go out. A wait for
+    // each of the players would take 40 s.
+    Clock::time_point start = Clock::now();
     EXPECT_EQ(client.Ask("quit", 8 * kSendRoomWaitMs), "bye");
+    long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_LT(ms, kSendRoomWaitMs + hawknl::kCloseLingerMs + kQuitSlackMs);
     scene.host.Pause(false);
+}
+
+TEST_F(HostilePeers, AHostThatReadsAgainDuringAClientsQuitGetsTheRemovalsOfAllItsPlayers) {
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    scene.aliceId = scene.host.Ask("create Alice");
+    PeerProcess client;
+    // The client's connection to the host outlives the client, so that the
+    // host loses the client's players only by their removals.
+    HoldingRelay relay(kPort);
+    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, relay.Port()));
+    client.Tell("quit");
+    // The host reads again well within the removals' wait for room: after
+    // two fifths of it, counted from before the client has read the command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSendRoomWaitMs * 2 / 5));
+    scene.host.Pause(false);
+    EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
+    EXPECT_EQ(scene.host.AskUntil("count", "1"), "1");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "HoldingRelay.h"
 #include "SessionTestSupport.h"
 #include "net/SessionLimits.h"
 
 namespace {
 
+using sessiontest::HoldingRelay;
 using sessiontest::PeerProcess;
 using sessiontest::RawPeer;
 
@@ -23,7 +25,10 @@ TEST_F(SessionBetweenProcesses, HostAndJoinerExchangeMessagesAndAnswerQueries) {
     PeerProcess host, joiner;
     ASSERT_EQ(host.Ask("host 26000"), "1");
     ASSERT_EQ(host.Ask("create Alice"), "101");
-    ASSERT_EQ(joiner.Ask("join - 26000"), "1");   // its request player is 102
+    // The joiner's connection to the host outlives the joiner, so that the
+    // host loses the joiner's players only by their removals.
+    HoldingRelay relay(26000);
+    ASSERT_EQ(joiner.Ask("join 127.0.0.1 " + std::to_string(relay.Port())), "1");   // its request player is 102
     ASSERT_EQ(joiner.Ask("create Bob"), "103");
 
     EXPECT_EQ(host.Ask("count"), "2");          // request players are not counted
@@ -53,9 +58,7 @@ TEST_F(SessionBetweenProcesses, HostAndJoinerExchangeMessagesAndAnswerQueries) {
 
     // A joiner that ends removes its players at the host.
     EXPECT_EQ(joiner.Ask("quit"), "bye");
-    for (int tries = 0; tries < 100 && host.Ask("count") != "1"; ++tries) {
-    }
-    EXPECT_EQ(host.Ask("count"), "1");
+    EXPECT_EQ(host.AskUntil("count", "1"), "1");
     EXPECT_EQ(host.Ask("name 103", 10000), "NO_DATA");
 }
 

@@ -97,6 +97,15 @@ PeerProcess::~PeerProcess() {
     if (fromPeer_ >= 0) close(fromPeer_);
 }
 
+std::string PeerProcess::AskUntil(const std::string& line, const std::string& expected, int timeoutMs) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string answer;
+    do {
+        answer = Ask(line);
+    } while (answer != expected && MsLeft(deadline) > 0);
+    return answer;
+}
+
 void PeerProcess::Tell(const std::string& line) {
     std::string command = line + "\n";
     if (write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size())) pending_ += "<no answer>\n";

@@ -52,6 +52,9 @@ public:
         Tell(line);
         return Answer(timeoutMs);
     }
+    // Asks the same line again until the answer is expected or timeoutMs have
+    // passed (each ask waits for its answer as Ask does); the last answer.
+    std::string AskUntil(const std::string& line, const std::string& expected, int timeoutMs = 20000);
     // The two halves of Ask, for answering the peer in between.
     void Tell(const std::string& line);
     std::string Answer(int timeoutMs = 20000);
@@ -110,6 +113,7 @@ public:
     RawListener();
     ~RawListener();
     int Port() const { return port_; }
+    int Fd() const { return fd_; }
     // Accepts one connection within timeoutMs; its descriptor or -1.
     int Accept(int timeoutMs = 10000);
 

@@ -4,12 +4,14 @@
 // and the decoder opens it, at the sound device's format) must load and play
 // as music to its end; a file refused there must not reach the mixer; no MP3
 // file plays as a sound effect. The music stream of an MP3 file, read to its
-// end and again from its start as the music's loop reads it, gives the same
-// samples, but for one known exception of the decoder library's own
-// (LibraryRepeats).
+// end and again from its start as the music's loop reads it (the decoder
+// started again on the frames after any info frame, the samples before the
+// sound left out again), gives the same samples, but for one known
+// exception of the decoder library's own (LibraryRepeats).
 #include <SDL/SDL.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/SoundPlayback.h"
+#include "input_sound/Mp3Decoder.h"
 #include "input_sound/Mp3Reader.h"
 #include "input_sound/SoundDevice.h"
 #include "input_sound/SoundFile.h"
@@ -59,24 +62,33 @@ std::string ReadToEnd(SDL_RWops* stream) {
     return out;
 }
 
+// The samples of a pass that the reader chose (Mp3Frames: from skip on,
+// played of them) out of all that libmpg123 decoded from the frames, as
+// 16-bit bytes: silence for those it did not decode (a damaged frame ends
+// the decoding, and the stream plays silence for the rest).
+std::string ChosenSamples(const std::string& decoded, const Mp3Frames& frames) {
+    const size_t frameBytes = 2 * static_cast<size_t>(frames.channels);
+    std::string out = decoded.substr(std::min<size_t>(decoded.size(), frames.skip * frameBytes), frames.played * frameBytes);
+    out.resize(frames.played * frameBytes, '\0');
+    return out;
+}
+
 // The known exception: libmpg123 (1.31) leaves a few lines of a layer III
 // granule of short blocks unwritten when the granule's Huffman data runs
 // out inside a quadruple (layer3.c, the short-band dequantisation), and
 // those lines keep what the decoder's scratch buffer held before: the last
-// granule decoded, or uninitialised memory on a handle's first decode. The
-// frame decodes with MPG123_OK and nothing the library gives tells it from
+// granule decoded, or uninitialised memory on a handle's first decode (so
+// two handles may differ there even where each repeats itself). The frame
+// decodes with MPG123_OK and nothing the library gives tells it from
 // another (the error code, mpg123_info2, mpg123_framedata, the decoder's
 // state, its messages even when verbose), so no pass of ours can leave it
-// out. Such a file is one whose frames the library alone, one handle
-// decoding them twice as the stream's source sets it up, gives differently.
+// out. Such a file is one whose chosen samples the library alone, one
+// handle set up as the stream's source sets it up (input_sound/Mp3Decoder.h)
+// decoding the frames the reader walked twice, gives differently.
 bool LibraryRepeats(const uint8_t* data, const Mp3Frames& frames) {
-    int error = MPG123_OK;
-    mpg123_handle* decoder = mpg123_new(nullptr, &error);
+    std::string reason;
+    mpg123_handle* decoder = NewMp3Decoder(frames, reason);
     if (!decoder) fuzzsupport::Fail("libmpg123 did not start");
-    mpg123_param(decoder, MPG123_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_RESYNC, 0);
-    mpg123_format_none(decoder);
-    mpg123_format(decoder, static_cast<long>(frames.rate), frames.channels == 1 ? MPG123_MONO : MPG123_STEREO,
-                  MPG123_ENC_SIGNED_16);
     std::string passes[2];
     for (std::string& pass : passes) {
         mpg123_open_feed(decoder);
@@ -90,13 +102,14 @@ bool LibraryRepeats(const uint8_t* data, const Mp3Frames& frames) {
         }
     }
     mpg123_delete(decoder);
-    return passes[0] == passes[1];
+    return ChosenSamples(passes[0], frames) == ChosenSamples(passes[1], frames);
 }
 
 // A stream at the file's own rate (nothing converted: a pass is the
-// decoder's samples alone) gives the same samples on its second pass as on
-// its first, the decoder started afresh, unless the library itself does not
-// for the file's frames.
+// decoder's samples alone, trimmed as the reader chose) gives the same
+// samples on its second pass as on its first, the decoder started afresh
+// and the samples before the sound left out again, unless the library
+// itself does not for the file's frames.
 void CheckTheLoopRepeats(SDL_RWops* stream, const uint8_t* data, const Mp3Frames& frames) {
     if (stream == nullptr) fuzzsupport::Fail("an MP3 file whose music opened gave no stream at its own rate");
     const std::string first = ReadToEnd(stream);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/LittleEndian.h"
+#include "input_sound/Mp3InfoFrame.h"
 #include "input_sound/SoundFileLimits.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct FrameHeader {
     int channels = 0;
     uint32_t bytes = 0;   // of the whole frame, header included
     uint32_t samples = 0; // per channel
+    uint32_t sideInfoBytes = 0;  // after the header, in layer III
 };
 
 enum class HeaderKind { kFrame, kFreeFormat, kNoFrame };
@@ -72,6 +74,7 @@ HeaderKind DecodeFrameHeader(const unsigned char* h, FrameHeader& frame) {
         frame.bytes = 72000 * kbits / frame.rate + padding;
         frame.samples = 576;
     }
+    if (frame.layer == 3) frame.sideInfoBytes = mpeg1 ? (frame.channels == 1 ? 17 : 32) : (frame.channels == 1 ? 9 : 17);
     return HeaderKind::kFrame;
 }
 
@@ -105,6 +108,7 @@ bool Id3v2Bytes(const unsigned char* head, size_t headBytes, uint64_t left, uint
 // Passes at, the start of a file of size bytes, over the ID3v2 tags and zero
 // bytes there, up to the first byte that is neither; false with reason set
 // when a tag is damaged or more than kMp3MaxLeadingBytes would be read.
+// (IsMp3File passes over the zero bytes before anything else alike.)
 bool SkipLeading(FILE* file, uint64_t size, uint64_t& at, std::string& reason) {
     uint64_t read = 0;
     while (at < size) {
@@ -146,11 +150,51 @@ void SkipEndTags(FILE* file, uint64_t begin, uint64_t& end) {
     if (size >= kApeFooterBytes && whole <= end - begin) end -= whole;
 }
 
-}  // namespace
-
+// True when head (size bytes) starts an ID3v2 tag or an MPEG audio frame
+// header.
 bool IsMp3Header(const unsigned char* head, size_t size) {
     if (size >= 3 && std::memcmp(head, "ID3", 3) == 0) return true;
     return size >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+}
+
+// True when the layer III frame at offset in the file is the encoder's info
+// frame, info filled in.
+bool IsInfoFrame(FILE* file, uint64_t offset, const FrameHeader& frame, Mp3InfoFrame& info) {
+    unsigned char bytes[kMp3InfoFrameBytes];
+    const size_t count = std::min<size_t>(frame.bytes, sizeof bytes);
+    return frame.layer == 3 && ReadAt(file, offset, bytes, count) &&
+           ReadMp3InfoFrame(bytes, count, frame.sideInfoBytes, info);
+}
+
+// Leaves out of the frames' samples the encoder's delay and padding that
+// info's LAME tag records, where they fit: the encoder's first sample comes
+// out of the decoder kMp3DecoderDelay samples after the delay, and its last
+// kMp3DecoderDelay after the padding's start (so a padding shorter than
+// that puts the last samples past the frames: the sound then ends with the
+// frames). The padding lies at the end of the last frame the info frame
+// counts, which is left out only where that is the file's last frame.
+void LeaveOutEncoderSilence(const Mp3InfoFrame& info, Mp3Frames& frames) {
+    if (!info.lameTag) return;
+    const uint64_t start = uint64_t{info.delay} + kMp3DecoderDelay;
+    uint64_t end = frames.samples;
+    if (info.counted && info.frames == frames.count && info.padding > kMp3DecoderDelay)
+        end -= std::min<uint64_t>(end, info.padding - kMp3DecoderDelay);
+    if (start >= end) return;  // nothing left: the tag is not this file's
+    frames.skip = start;
+    frames.played = end - start;
+}
+
+}  // namespace
+
+bool IsMp3File(FILE* file) {
+    if (fseeko(file, 0, SEEK_SET) != 0) return false;
+    int c = 0;
+    for (uint64_t zeros = 0; (c = std::getc(file)) == 0;) {
+        if (++zeros > kMp3MaxLeadingBytes) return false;
+    }
+    if (c == EOF) return false;
+    unsigned char head[3] = {static_cast<unsigned char>(c)};
+    return IsMp3Header(head, 1 + std::fread(head + 1, 1, sizeof head - 1, file));
 }
 
 bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
@@ -165,6 +209,8 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     frames = Mp3Frames{};
     frames.offset = at;
     FrameHeader first;
+    Mp3InfoFrame info;
+    bool infoFrame = false;
     for (;;) {
         unsigned char h[kFrameHeaderBytes];
         FrameHeader frame;
@@ -173,14 +219,27 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
                                     : DecodeFrameHeader(h, frame);
         const bool whole = kind == HeaderKind::kFrame && frame.bytes <= end - at;
         if (frames.count == 0) {
-            if (at == end) return RefuseMp3(reason, "no frames");
+            if (at == end) {
+                return RefuseMp3(reason, infoFrame ? "no frames after the info frame at byte " +
+                                                         std::to_string(frames.offset - first.bytes)
+                                                   : "no frames");
+            }
             if (kind == HeaderKind::kFreeFormat)
                 return RefuseMp3(reason, "free-format bitrate at byte " + std::to_string(at) + ", not a listed one");
             if (kind == HeaderKind::kNoFrame) return RefuseMp3(reason, "no MPEG audio frame at byte " + std::to_string(at));
             if (!whole) return RefuseMp3(reason, "frame past the end of the file at byte " + std::to_string(at));
-            first = frame;
         } else if (!whole) {
             break;  // the end of the frames, or bytes that end them
+        }
+        if (frames.count == 0 && !infoFrame) {
+            first = frame;
+            if (IsInfoFrame(file, at, frame, info)) {
+                // The frames the decoder gets start after it.
+                infoFrame = true;
+                at += frame.bytes;
+                frames.offset = at;
+                continue;
+            }
         } else if (frame.rate != first.rate || frame.channels != first.channels || frame.layer != first.layer) {
             return RefuseMp3(reason, "the rate, channel count or layer changes at byte " + std::to_string(at));
         }
@@ -191,5 +250,7 @@ bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     frames.rate = first.rate;
     frames.channels = first.channels;
     frames.samples = frames.count * first.samples;
+    frames.played = frames.samples;
+    LeaveOutEncoderSilence(info, frames);
     return true;
 }

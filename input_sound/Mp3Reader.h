@@ -1,7 +1,8 @@
 // The reader of MP3 music files. It walks the file's MPEG audio frames
 // itself and decides what reaches the decoder (input_sound/Mp3Samples.h):
 // one run of whole frames, never the tags or other bytes around them, and
-// only frames the decoder is handed safely.
+// only frames the decoder is handed safely; and which of the decoder's
+// samples play.
 //
 // Before the first frame, ID3v2 tags and zero bytes are passed over (within
 // kMp3MaxLeadingBytes, input_sound/SoundFileLimits.h). Then come MPEG audio
@@ -9,16 +10,32 @@
 // no reserved emphasis) of the sample rate, channel count and layer of the
 // first, each lying wholly in the file before the tags at its end (an APEv2
 // tag, then an ID3v1 tag). The first bytes after a frame that are not a
-// whole frame end the sound, as a common player ends it: a last frame cut
-// short, tags of any kind, zero bytes, text. Frames after such bytes are
-// not searched for: a search finds frame headers in junk too, so the sound
-// ends where the junk starts.
+// whole frame end the sound: a last frame cut short (of any format), tags
+// of any kind, zero bytes, text. Frames after such bytes are not searched
+// for (a search finds frame headers in junk too) and do not play: the sound
+// ends where the junk starts. A whole frame of another format refuses the
+// file.
 //
-// Refused, with the byte offset: a file where no whole frame starts after
-// the leading tags and zero bytes, one whose first frame is free format (it
-// does not say its length), one with more leading bytes to pass over than
-// the limit, and one where a whole frame of another sample rate, channel
-// count or layer follows the frames (the stream plays one format).
+// A first frame that is the encoder's info frame (input_sound/Mp3InfoFrame.h)
+// is no sound: the decoder never gets it. When its LAME tag records the
+// encoder's delay and padding, and they fit the frames after it, the sound
+// is exactly the samples that were encoded: the delay is left out at the
+// start (with the decoder's own, kMp3DecoderDelay), and the padding at the
+// end where the frames end as the info frame counts them. A file cut short
+// plays on to its last whole frame, and one with more frames than the info
+// frame counts (frames added after encoding, such as another file's joined
+// on) plays them all: neither loses anything at its end. A tag that does
+// not fit (delay and padding that leave no sample of the frames) is not
+// followed: the frames after the info frame play whole.
+//
+// Refused, with the byte offset of what is wrong: a first frame that is
+// free format (it does not say its length), that is no MPEG audio frame, or
+// that runs past the end of the file; a damaged ID3v2 tag before it; an
+// info frame with no frame after it; and a whole frame of another sample
+// rate, channel count or layer after the first (the stream plays one
+// format). Refused without one: a file that cannot be read, one that ends
+// before its first frame ("no frames"), and one with more leading bytes to
+// pass over than the limit.
 #pragma once
 
 #include <cstddef>
@@ -26,19 +43,29 @@
 #include <cstdio>
 #include <string>
 
-// Where an MP3 file's frames lie, and their format.
+// libmpg123's layer III output lags the encoder's input by this many
+// samples: what lame took in as sample n after its delay comes out as
+// sample n + 529 of the frames decoded (measured with lame's files at each
+// MPEG rate, mono and stereo, constant and variable bitrate).
+constexpr uint32_t kMp3DecoderDelay = 529;
+
+// Where the frames the decoder gets lie, their format, and which of the
+// samples they decode to play.
 struct Mp3Frames {
-    uint64_t offset = 0;   // of the first frame in the file
-    uint64_t length = 0;   // of all frames together
+    uint64_t offset = 0;   // of their first in the file (after an info frame)
+    uint64_t length = 0;   // of all of them together
     uint32_t rate = 0;     // Hz, 8000 to 48000
     int channels = 0;      // 1 or 2
     uint64_t count = 0;    // frames, at least 1
-    uint64_t samples = 0;  // per channel in all frames (count x 384, 576 or 1152)
+    uint64_t samples = 0;  // per channel decoded from them (count x 384, 576 or 1152)
+    uint64_t skip = 0;     // of those, left out before the first that plays: 0 without a LAME tag that fits
+    uint64_t played = 0;   // from there on, that play: 1 to samples - skip
 };
 
-// True when head (the first bytes of a file) starts an ID3v2 tag or an MPEG
-// audio frame header: the file is meant as MP3.
-bool IsMp3Header(const unsigned char* head, size_t size);
+// True when the file open in file starts, after up to kMp3MaxLeadingBytes
+// zero bytes, with an ID3v2 tag or an MPEG audio frame header: the file is
+// meant as MP3. Moves the file's position.
+bool IsMp3File(FILE* file);
 
 // Walks the frames of the MP3 file open in file. True with frames filled in
 // when the decoder may see them; false with reason set ("Bad MP3 file

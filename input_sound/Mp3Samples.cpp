@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "input_sound/Mp3Decoder.h"
 #include "input_sound/SeekTarget.h"
 
 namespace {
@@ -13,10 +14,11 @@ namespace {
 class Mp3Samples final : public SampleSource {
 public:
     Mp3Samples(FILE* file, const Mp3Frames& frames)
-        : SampleSource(frames.rate, frames.channels, frames.samples),
+        : SampleSource(frames.rate, frames.channels, frames.played),
           file_(file),
           offset_(frames.offset),
-          length_(frames.length) {}
+          length_(frames.length),
+          skip_(frames.skip) {}
 
     ~Mp3Samples() override {
         mpg123_delete(decoder_);
@@ -24,33 +26,18 @@ public:
     }
 
     // Sets the decoder up on the frames and decodes the first one.
-    bool Open(std::string& reason) {
-        int error = MPG123_OK;
-        decoder_ = mpg123_new(nullptr, &error);
-        if (!decoder_) return Refuse(reason, mpg123_plain_strerror(error));
-        const long flags = MPG123_QUIET | MPG123_IGNORE_INFOFRAME | MPG123_NO_RESYNC | MPG123_NO_PEEK_END;
-        // Only the walked frames' format is taken, so a frame of any other is
-        // an error rather than a change.
-        if (mpg123_param(decoder_, MPG123_FLAGS, flags, 0) != MPG123_OK || mpg123_format_none(decoder_) != MPG123_OK ||
-            mpg123_format(decoder_, static_cast<long>(rate()), channels() == 1 ? MPG123_MONO : MPG123_STEREO,
-                          MPG123_ENC_SIGNED_16) != MPG123_OK ||
-            mpg123_replace_reader_handle(decoder_, ReadFrames, SeekFrames, nullptr) != MPG123_OK || !Start())
-            return Refuse(reason, mpg123_strerror(decoder_));
+    bool Open(const Mp3Frames& frames, std::string& reason) {
+        decoder_ = NewMp3Decoder(frames, reason);
+        if (!decoder_) return false;
+        if (mpg123_replace_reader_handle(decoder_, ReadFrames, SeekFrames, nullptr) != MPG123_OK || !Start())
+            return RefuseForDecoder(reason, mpg123_strerror(decoder_));
         return true;
     }
 
     size_t Read(int16_t* out, size_t count) override {
-        const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels());
-        size_t done = 0;
-        while (done < count && !ended_) {
-            size_t bytes = 0;
-            const int result = mpg123_read(decoder_, reinterpret_cast<unsigned char*>(out + done * channels()),
-                                           (count - done) * frameBytes, &bytes);
-            done += bytes / frameBytes;
-            // The end, a damaged frame or anything unforeseen (a read that
-            // gives nothing) ends the samples.
-            if (result != MPG123_OK || bytes == 0) ended_ = true;
-        }
+        count = static_cast<size_t>(std::min<uint64_t>(count, left_));
+        const size_t done = Decode(out, count);
+        left_ -= done;
         return done;
     }
 
@@ -58,24 +45,44 @@ public:
     // back would keep the synthesis filter's last samples); the handle
     // keeps its buffers, so nothing is allocated.
     bool Restart() override {
-        ended_ = !Start();
-        return !ended_;
+        if (Start()) return true;
+        ended_ = true;
+        return false;
     }
 
 private:
-    // Opens the decoder on the frames from their start, and decodes the
-    // first frame to learn its format.
+    // Opens the decoder on the frames from their start, decodes the first
+    // frame to learn its format, and decodes the samples before the sound
+    // into scratch_, left there. A failure to open is false; a frame that
+    // fails before the sound starts ends the samples, as it would later.
     bool Start() {
         at_ = 0;
+        left_ = frames();
+        ended_ = false;
         long rate = 0;
         int channels = 0, encoding = 0;
-        return mpg123_open_handle(decoder_, this) == MPG123_OK &&
-               mpg123_getformat(decoder_, &rate, &channels, &encoding) == MPG123_OK;
+        if (mpg123_open_handle(decoder_, this) != MPG123_OK ||
+            mpg123_getformat(decoder_, &rate, &channels, &encoding) != MPG123_OK)
+            return false;
+        for (uint64_t left = skip_; left > 0 && !ended_;)
+            left -= Decode(scratch_, static_cast<size_t>(std::min<uint64_t>(left, kScratchFrames)));
+        return true;
     }
 
-    static bool Refuse(std::string& reason, const char* why) {
-        reason = std::string("Bad MP3 file (the decoder cannot take it: ") + why + ")";
-        return false;
+    // Decodes up to count frames into out; the frames decoded. The end, a
+    // damaged frame or anything unforeseen (a read that gives nothing) ends
+    // the samples.
+    size_t Decode(int16_t* out, size_t count) {
+        const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels());
+        size_t done = 0;
+        while (done < count && !ended_) {
+            size_t bytes = 0;
+            const int result = mpg123_read(decoder_, reinterpret_cast<unsigned char*>(out + done * channels()),
+                                           (count - done) * frameBytes, &bytes);
+            done += bytes / frameBytes;
+            if (result != MPG123_OK || bytes == 0) ended_ = true;
+        }
+        return done;
     }
 
     // The decoder's reads and seeks, within the frames. A read goes on from
@@ -105,20 +112,24 @@ private:
     }
 
     static constexpr uint64_t kUnknownPosition = ~uint64_t{0};
+    static constexpr size_t kScratchFrames = 1152;  // one MPEG-1 layer II or III frame
 
     FILE* file_;
     uint64_t offset_;  // of the frames in the file
     uint64_t length_;  // of the frames
     uint64_t at_ = 0;  // the decoder's read position within the frames
     uint64_t filePosition_ = kUnknownPosition;  // the file's, where known (the reader left it elsewhere)
+    uint64_t skip_;       // samples decoded and left out at each start
+    uint64_t left_ = 0;   // of the sound, not yet read
     mpg123_handle* decoder_ = nullptr;
     bool ended_ = false;
+    int16_t scratch_[kScratchFrames * 2] = {};  // what is left out
 };
 
 }  // namespace
 
 std::unique_ptr<SampleSource> OpenMp3Samples(FILE* file, const Mp3Frames& frames, std::string& reason) {
     auto samples = std::make_unique<Mp3Samples>(file, frames);
-    if (!samples->Open(reason)) return nullptr;
+    if (!samples->Open(frames, reason)) return nullptr;
     return samples;
 }

@@ -1,8 +1,10 @@
 // The samples of an MP3 file that input_sound/Mp3Reader.h checked, decoded
-// by libmpg123 as they are asked for. The decoder reads only the frames the
-// reader walked (no tags), treats the encoder's info frame as the silent
-// frame it is, and trims nothing: the sound holds exactly the walked frames'
-// samples (frames.samples), its length known before a sample is decoded.
+// by libmpg123 (set up by input_sound/Mp3Decoder.h) as they are asked for.
+// The decoder reads only the frames the reader walked (no tags, no info
+// frame), and the sound is the frames.played samples from frames.skip on:
+// at each start the samples before are decoded and left out, and the
+// samples end after those, so the sound's length is known before a sample
+// is decoded.
 #pragma once
 
 #include <cstdio>

@@ -41,7 +41,8 @@ public:
     size_t Convert(const int16_t* in, size_t inCount, size_t& used, int16_t* out, size_t outCount);
     // Forgets the input so far, to convert a stream from its start again;
     // warms up again if it was warmed up. Allocates (libsoxr sets itself up
-    // anew). False when libsoxr fails.
+    // anew). False when libsoxr fails: the sound stream then converts
+    // nothing more, and its samples are silence from there.
     bool Restart();
 
 private:

@@ -14,14 +14,15 @@ namespace {
 // closed); kind is "WAV" or "MP3".
 std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*& kind, std::string& reason) {
     unsigned char head[12];
-    const size_t got = std::fread(head, 1, sizeof head, file);
+    const bool wave = IsWaveHeader(head, std::fread(head, 1, sizeof head, file));
+    const bool mp3 = !wave && IsMp3File(file);
     kind = "WAV";
-    if (use == SoundUse::kEffect && !IsWaveHeader(head, got) && IsMp3Header(head, got)) {
+    if (use == SoundUse::kEffect && mp3) {
         reason = "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)";
-    } else if (use == SoundUse::kEffect || IsWaveHeader(head, got)) {
+    } else if (use == SoundUse::kEffect || wave) {
         WaveSound sound;
         if (ReadWave(file, sound, reason)) return OpenWaveSamples(file, sound);
-    } else if (IsMp3Header(head, got)) {
+    } else if (mp3) {
         kind = "MP3";
         Mp3Frames frames;
         if (ReadMp3(file, frames, reason)) return OpenMp3Samples(file, frames, reason);

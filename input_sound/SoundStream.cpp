@@ -140,11 +140,13 @@ void MakeNextBlock(SoundStreamState& state) {
     state.madeTo += frames * frameBytes;
 }
 
-// Back to the first sample: the source and the converter start again.
+// Back to the first sample: the source and the converter start again. A
+// converter that cannot start again gives nothing more, so the stream's
+// samples are silence from there, as they are after a source that cannot.
 void Restart(SoundStreamState& state) {
     state.sourceLeft = state.source->Restart() ? state.source->frames() : 0;
-    if (state.converter) state.converter->Restart();
-    state.inputEnded = state.convertedAll = false;
+    state.convertedAll = state.converter && !state.converter->Restart();
+    state.inputEnded = false;
     state.inputAt = state.inputEnd = 0;
     state.madeFrom = state.madeTo = 0;
 }

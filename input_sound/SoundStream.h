@@ -61,8 +61,9 @@ enum class StreamPlay { kOnce, kLooped };
 // END). A read after a seek ahead converts the samples between; a read
 // after a seek back converts the samples again from the start, as the first
 // pass (the source and the converter start anew: the one read that
-// allocates), except in a looped stream a read of the first sample after a
-// read that ended at the stream's end, which is the loop's next pass.
+// allocates; where either cannot, the rest of the stream is silence),
+// except in a looped stream a read of the first sample after a read that
+// ended at the stream's end, which is the loop's next pass.
 // Reading allocates nothing else (the source's reads and restarts do not,
 // input_sound/SampleSource.h) but the rare late growth of a buffer inside
 // libsoxr (input_sound/RateConverter.h): a looped stream's converter is

@@ -3,8 +3,10 @@
 made: the game's own format (44100 Hz mono, 96 kbit/s), other MPEG-1,
 MPEG-2 and MPEG-2.5 rates, variable bitrate, ID3 and APEv2 tags around the
 frames; files cut short, with bytes after the frames or zero bytes and two
-tags before them; silent layer I and II frames; and random bytes with a
-.mp3 name."""
+tags before them, or zero bytes first; lame's info frame alone, with its
+LAME tag's delay and padding past the frames, with a CRC that does not
+match, and in the middle of two files joined; silent layer I and II
+frames; and random bytes with a .mp3 name."""
 import math
 import os
 import random
@@ -58,6 +60,38 @@ def id3v2(version=3, footer=False):
             (b'3DI' + bytes([version, 0, flags]) + size if footer else b''))
 
 
+def lame_crc(data):
+    """The LAME tag's CRC-16 (polynomial 0x8005, lowest bit first, from 0)."""
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def with_lame_tag(mp3, frames, delay, padding, crc_matches=True):
+    """mp3 with its info frame's frame count (kept where None) and its LAME
+    tag's delay and padding set, the tag's CRC made to match unless asked
+    not to."""
+    out = bytearray(mp3)
+    info = max(out.find(b'Info', 0, 40), out.find(b'Xing', 0, 40))
+    tag = out.find(b'LAME', 0, 200)
+    assert info > 0 and tag > 0
+    if frames is not None:
+        out[info + 8:info + 12] = struct.pack('>I', frames)
+    out[tag + 21:tag + 24] = bytes([delay >> 4, (delay & 15) << 4 | padding >> 8, padding & 255])
+    if crc_matches:
+        out[tag + 34:tag + 36] = struct.pack('>H', lame_crc(out[:tag + 34]))
+    return bytes(out)
+
+
+def first_frame(mp3):
+    """The first frame of an MPEG-2 layer III file at 22050 Hz."""
+    kbits = [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160][mp3[2] >> 4]
+    return mp3[:72000 * kbits // 22050 + (mp3[2] >> 1 & 1)]
+
+
 random.seed(3)
 game = lame(22050, 1, ['-b', '64'])
 seedkit.write_seeds({
@@ -68,6 +102,15 @@ seedkit.write_seeds({
     'id3v24-appended.mp3': game + id3v2(4, footer=True),
     'id3-zeros-first.mp3': id3v2() + bytes(300) + game,
     'two-id3-first.mp3': id3v2() + id3v2() + game,
+    'zeros-first.mp3': bytes(1024) + game,
+    'zeros-id3-first.mp3': bytes(1024) + id3v2() + game,
+    # lame's info frame and its LAME tag (as lame wrote it, in each lame
+    # file here whose frames are long enough to hold it), alone and changed.
+    'info-frame-alone.mp3': first_frame(game),
+    'lame-tag-past-frames.mp3': with_lame_tag(game, None, 4095, 4095),
+    'lame-tag-counts-fewer.mp3': with_lame_tag(game, 4, 576, 4095),
+    'lame-tag-bad-crc.mp3': with_lame_tag(game, None, 0, 0, crc_matches=False),
+    'two-joined.mp3': game + game,
     'game-44100-mono-96k.mp3': lame(44100, 1, ['-m', 'm', '-b', '96']),
     '48000-stereo.mp3': lame(48000, 2, ['-b', '64']),
     '32000-joint-vbr.mp3': lame(32000, 2, ['-V', '6']),

@@ -1,22 +1,25 @@
 // Sound files the mixer crashed on or wrote past its buffers for, valid ones
-// that were refused, and imperfect ones that common players play, made at
-// test time, through the music command and the sound-effect load: each
-// damaged one is refused with its failure line before the mixer sees it; a
-// sound one (with chunks the mixer mishandled, at a rate its MP3 decoder
-// overran, in the extensible WAVE format or with an APEv2 tag) plays from
-// the stream our readers build; an imperfect one (cut short, with bytes that
-// are no frames after its MP3 frames or zero bytes and tags before them)
-// plays what is whole of it; and the program goes on playing sound.
+// that were refused, and imperfect ones, made at test time, through the
+// music command and the sound-effect load: each damaged one is refused with
+// its failure line before the mixer sees it; a sound one (with chunks the
+// mixer mishandled, at a rate its MP3 decoder overran, in the extensible
+// WAVE format or with an APEv2 tag) plays from the stream our readers
+// build; an imperfect one (cut short, with bytes that are no frames after
+// its MP3 frames or zero bytes and tags before them) plays what is whole of
+// it; and the program goes on playing sound.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "LoudSpan.h"
 #include "SoundFixture.h"
 #include "core/Services.h"
 #include "core/StringValue.h"
@@ -101,20 +104,6 @@ std::string Lyrics3v2() {
     return fields + size + "LYRICS200";
 }
 
-// How long the 16-bit stereo samples at 44100 Hz sound: from the first
-// sample louder than a quarter of full scale to the last.
-double LoudSeconds(const unsigned char* samples, size_t bytes) {
-    auto loud = [&](size_t frame) {
-        const auto left = static_cast<int16_t>(samples[4 * frame] | samples[4 * frame + 1] << 8);
-        return left > 8192 || left < -8192;
-    };
-    const size_t frames = bytes / 4;
-    size_t first = 0, last = frames;
-    while (first < frames && !loud(first)) ++first;
-    while (last > first && !loud(last - 1)) --last;
-    return static_cast<double>(last - first) / 44100.0;
-}
-
 class DamagedSoundTest : public soundtest::SoundTest {
 protected:
     void SetUp() override {
@@ -134,12 +123,8 @@ protected:
     std::string Mp3(const char* rate, const char* seconds = "0.5", const std::vector<std::string>& options = {},
                     std::string* wav = nullptr) {
         const std::string wavPath = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
-        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wavPath, "synth", seconds, "sine", "440", "vol", "0.5"});
-        std::vector<std::string> args = {"--quiet"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {wavPath, mp3});
-        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", args);
-        EXPECT_EQ(r.status, 0) << r.output;
+        soundtest::MakeTone(wavPath, rate, 1, seconds);
+        soundtest::EncodeMp3(wavPath, mp3, options);
         if (wav) *wav = testsupport::ReadFile(wavPath);
         return testsupport::ReadFile(mp3);
     }
@@ -179,7 +164,7 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
         // 12.2 MB at 1 kHz, 8-bit mono: 2.15 GB at 44100 Hz, 16-bit stereo.
         {"huge-at-device-rate.wav", Riff({Format(1, 1000, 8), Chunk("data", std::string(12200000, '\x80'))}),
          "Bad WAV file (2 GB or more at the sound device's rate)"},
-        // Imperfect files that common players play: what is whole of them plays.
+        // Imperfect files: what is whole of them plays.
         {"tone.wav", wav, nullptr, true},
         {"tone.mp3", mp3, nullptr, true},
         {"download-stopped.mp3", mp3.substr(0, mp3.size() - 100), nullptr, true},
@@ -190,6 +175,13 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
         {"unknown-tag-after.mp3", mp3 + "XTAG" + RandomBytes(300), nullptr, true},
         {"id3-zeros-first.mp3", id3 + std::string(1024, '\0') + mp3, nullptr, true},
         {"two-id3-first.mp3", id3 + id3 + mp3, nullptr, true},
+        {"1K-zeros-first.mp3", std::string(1024, '\0') + mp3, nullptr, true},
+        {"30K-zeros-first.mp3", std::string(30 << 10, '\0') + mp3, nullptr, true},
+        {"64K-zeros-first.mp3", std::string(kMp3MaxLeadingBytes, '\0') + mp3, nullptr, true},
+        {"zeros-before-id3.mp3", std::string(1024, '\0') + id3 + mp3, nullptr, true},
+        // Past the zero bytes that are passed over, nothing says what it is.
+        {"64K-and-1-zeros-first.mp3", std::string(kMp3MaxLeadingBytes + 1, '\0') + mp3,
+         "Unrecognized music format (only WAV and MP3 files are played)"},
         {"recording-stopped.wav", wav.substr(0, wav.size() - 1000), nullptr, true},
         {"recording-stopped-mid-sample.wav", wav.substr(0, wav.size() - 1001), nullptr, true},
     };
@@ -215,12 +207,16 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
             EXPECT_NE(stream, nullptr) << reason;
             const std::string played = stream ? soundtest::ReadAll(stream).substr(kCanonicalWaveHeaderBytes) : "";
             if (stream) SDL_RWclose(stream);
-            EXPECT_GE(LoudSeconds(reinterpret_cast<const unsigned char*>(played.data()), played.size()),
-                      kShareThatPlays * kToneSeconds);
+            // The stream and the effect are 16-bit stereo at the device's 44100 Hz.
+            EXPECT_GE(soundtest::LoudSeconds(played.data(), played.size() / 4, 2, 44100), kShareThatPlays * kToneSeconds);
         }
 
-        // An MP3 file is no sound effect; other bytes are a bad WAVE file.
-        const bool mp3 = sound.bytes.starts_with("ID3") || sound.bytes.starts_with("\xFF");
+        // An MP3 file (after up to the limit of zero bytes) is no sound
+        // effect; other bytes are a bad WAVE file.
+        const std::string_view start =
+            std::string_view(sound.bytes).substr(std::min(sound.bytes.find_first_not_of('\0'), sound.bytes.size()));
+        const bool mp3 = sound.bytes.size() - start.size() <= kMp3MaxLeadingBytes &&
+                         (start.starts_with("ID3") || start.starts_with("\xFF"));
         const char* effectReason =
             std::string(sound.name).ends_with(".wav") ? sound.reason
             : mp3 ? "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)"
@@ -237,7 +233,7 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
             EXPECT_GE(PlaySoundEffect(7, 0, 1), 7 * 256);
             const Mix_Chunk* effect = g_soundSlots[7].sample;
             if (sound.tone && effect) {
-                EXPECT_GE(LoudSeconds(effect->abuf, effect->alen), kShareThatPlays * kToneSeconds);
+                EXPECT_GE(soundtest::LoudSeconds(effect->abuf, effect->alen / 4, 2, 44100), kShareThatPlays * kToneSeconds);
             }
         }
     }

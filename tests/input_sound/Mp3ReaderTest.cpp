@@ -1,9 +1,11 @@
 // The MP3 reader and the decoder behind it: files made by lame and sox at
 // test time, as the game's music is made, and layer I frames made here. The
-// decoder gets exactly the frames, without the tags around them, and gives
-// exactly their samples, the tone they were made from; a run of frames ends
-// at the first bytes that are no whole frame; what holds no frame that
-// plays, or changes its format, is refused with the reason.
+// decoder gets exactly the frames, without the tags around them or lame's
+// info frame; what plays is exactly the samples that were encoded, sample
+// for sample, where a LAME tag that fits the frames says where they lie,
+// and every sample of the frames where none does; a run of frames ends at
+// the first bytes that are no whole frame; what holds no frame that plays,
+// or changes its format, is refused with the reason.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "LoudSpan.h"
 #include "SoundFixture.h"
 #include "input_sound/Mp3Reader.h"
 #include "input_sound/Mp3Samples.h"
@@ -38,10 +41,10 @@ std::string SilentFrames(const std::string& header, size_t bytes, int count) {
 const std::string kId3v2 = std::string("ID3\x03\0\0\0\0\0\x0c", 10) + "TIT2" + std::string(8, '\0');
 
 // The level and pitch of a tone in 16-bit samples of channels channels,
-// measured on the first channel from its first sample louder than a quarter
-// of full scale to its last (the encoder's silence at both ends left out):
-// the root mean square, and the frequency from the first to the last rising
-// zero crossing, each placed between its two samples.
+// measured on the first channel over its loud span (soundtest::LoudSpan:
+// the encoder's silence at both ends left out): the root mean square, and
+// the frequency from the first to the last rising zero crossing, each
+// placed between its two samples.
 struct Tone {
     double rms = 0;
     double hertz = 0;
@@ -49,10 +52,9 @@ struct Tone {
 
 Tone MeasureTone(const std::vector<int16_t>& samples, int channels, uint32_t rate) {
     auto at = [&](size_t frame) { return static_cast<double>(samples[frame * static_cast<size_t>(channels)]); };
-    auto loud = [&](size_t frame) { return std::fabs(at(frame)) > 8192; };
-    size_t from = 0, to = samples.size() / static_cast<size_t>(channels);
-    while (from < to && !loud(from)) ++from;
-    while (to > from && !loud(to - 1)) --to;
+    const soundtest::LoudSpan span =
+        soundtest::FindLoudSpan(samples.data(), samples.size() / static_cast<size_t>(channels), channels);
+    const size_t from = span.first, to = span.last;
     if (to <= from + 1) return {};
     double power = 0, firstCrossing = -1, lastCrossing = -1;
     int crossings = 0;
@@ -77,23 +79,30 @@ constexpr double kToneRms = 0.5 * 32768 / M_SQRT2;
 
 class Mp3ReaderTest : public testing::Test {
 protected:
-    // Makes 0.3 s of the tone at rate Hz with channels channels as a WAVE
-    // file, and encodes it with the encoder and options given (lame, or sox
-    // for layer II); the MP3 file's path.
-    std::string Encode(const std::string& name, const char* rate, const char* channels,
-                       const std::vector<std::string>& options = {}, bool layer2 = false) {
+    // Makes 0.3 s of the tone (or of a sweep from 200 to 2000 Hz) at rate
+    // Hz with channels channels as the WAVE file name.wav, and encodes it
+    // with the encoder and options given (lame, or sox for layer II); the
+    // MP3 file's path.
+    std::string Encode(const std::string& name, const char* rate, int channels,
+                       const std::vector<std::string>& options = {}, bool layer2 = false, bool sweep = false) {
         const std::string wav = dir.File(name + ".wav"), mp3 = dir.File(name + (layer2 ? ".mp2" : ".mp3"));
-        soundtest::Sox({"-n", "-r", rate, "-c", channels, "-b", "16", wav, "synth", "0.3", "sine", "440", "vol", "0.5"});
+        soundtest::MakeTone(wav, rate, channels, "0.3", sweep ? "200-2000" : "440");
         if (layer2) {
             soundtest::Sox({wav, mp3});
-            return mp3;
+        } else {
+            soundtest::EncodeMp3(wav, mp3, options);
         }
-        std::vector<std::string> args = {"--quiet"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {wav, mp3});
-        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", args);
-        EXPECT_EQ(r.status, 0) << r.output;
         return mp3;
+    }
+
+    // The samples of the WAVE file name.wav that Encode made.
+    std::vector<int16_t> Encoded(const std::string& name) {
+        const std::string wav = testsupport::ReadFile(dir.File(name + ".wav"));
+        const size_t data = wav.find("data");
+        if (data == std::string::npos) return {};
+        std::vector<int16_t> samples((wav.size() - data - 8) / 2);
+        std::memcpy(samples.data(), wav.data() + data + 8, samples.size() * 2);
+        return samples;
     }
 
     // The frames of the file at path; fails the test when it is refused.
@@ -153,55 +162,176 @@ std::string AsBytes(const std::vector<int16_t>& samples) {
     return out;
 }
 
+// How the samples that played line up with the samples that were encoded,
+// on the first channel, over at most kAlignedFrames from the middle: the
+// shift, within kMaxShift samples either way, that leaves the least
+// difference (0 where each plays at its place), and that difference's root
+// mean square over the encoded samples' own.
+constexpr long kMaxShift = 40;
+constexpr long kAlignedFrames = 2048;
+
+struct Alignment {
+    long shift = 0;
+    double difference = 0;
+};
+
+Alignment Align(const std::vector<int16_t>& played, const std::vector<int16_t>& encoded, int channels) {
+    const long frames = static_cast<long>(std::min(played.size(), encoded.size()) / static_cast<size_t>(channels));
+    const long from = std::max(kMaxShift, frames / 2 - kAlignedFrames / 2);
+    const long to = std::min(frames - kMaxShift, from + kAlignedFrames);
+    const auto at = [&](const std::vector<int16_t>& samples, long frame) {
+        return static_cast<double>(samples[static_cast<size_t>(frame * channels)]);
+    };
+    double power = 0;
+    for (long i = from; i < to; ++i) power += at(encoded, i) * at(encoded, i);
+    Alignment best{0, -1};
+    for (long shift = -kMaxShift; shift <= kMaxShift; ++shift) {
+        double error = 0;
+        for (long i = from; i < to; ++i) error += (at(played, i + shift) - at(encoded, i)) * (at(played, i + shift) - at(encoded, i));
+        if (best.difference < 0 || error < best.difference) best = {shift, error};
+    }
+    best.difference = std::sqrt(best.difference / power);
+    return best;
+}
+
+// The bytes of the first count frames of an MPEG-1 layer III file at 44100
+// Hz, as lame writes the tests' files there: 144 bytes per kbit/s of the
+// frame's bitrate per 44.1 kHz, and one more where its padding bit is set.
+size_t FirstFramesBytes(const std::string& mp3, int count) {
+    constexpr int kKbits[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto bits = static_cast<unsigned char>(mp3[at + 2]);
+        at += static_cast<size_t>(144000 * kKbits[bits >> 4] / 44100 + (bits >> 1 & 1));
+    }
+    return at;
+}
+
+// CRC-16 with the polynomial 0x8005, bits taken lowest first, from 0: what
+// the LAME tag's last two bytes hold for the frame's bytes before them.
+uint16_t LameTagCrc(const std::string& bytes) {
+    uint16_t crc = 0;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+}
+
+// The info frame of a file lame wrote, and where its fields lie: the frame
+// count after "Info" and its flags, the delay and padding 21 bytes into the
+// LAME tag (12 bits each), the CRC 34 bytes into it.
+struct LameInfoFrame {
+    size_t frames = 0;
+    size_t delayAndPadding = 0;
+    size_t crc = 0;
+};
+
+LameInfoFrame FindLameInfoFrame(const std::string& mp3) {
+    const size_t info = mp3.find("Info"), lame = mp3.find("LAME");
+    EXPECT_LT(info, 40u);
+    EXPECT_LT(lame, 200u);
+    return {info + 8, lame + 21, lame + 34};
+}
+
+uint32_t LoadBe32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// mp3 with its info frame's count of frames, and its LAME tag's delay and
+// padding, set to those given, and the tag's CRC made to match again unless
+// asked not to.
+std::string WithTag(std::string mp3, uint32_t frames, uint32_t delay, uint32_t padding, bool crcMatches = true) {
+    const LameInfoFrame at = FindLameInfoFrame(mp3);
+    for (size_t i = 0; i < 4; ++i) mp3[at.frames + i] = static_cast<char>(frames >> (24 - 8 * i));
+    mp3[at.delayAndPadding] = static_cast<char>(delay >> 4);
+    mp3[at.delayAndPadding + 1] = static_cast<char>((delay & 0xF) << 4 | padding >> 8);
+    mp3[at.delayAndPadding + 2] = static_cast<char>(padding & 0xFF);
+    if (crcMatches) {
+        const uint16_t crc = LameTagCrc(mp3.substr(0, at.crc));
+        mp3[at.crc] = static_cast<char>(crc >> 8);
+        mp3[at.crc + 1] = static_cast<char>(crc & 0xFF);
+    }
+    return mp3;
+}
+
 TEST_F(Mp3ReaderTest, TheDecoderGetsTheFramesWithoutTheTags) {
     // The game's own music: 44100 Hz mono at 96 kbit/s.
-    const std::string plain = Encode("game", "44100", "1", {"-m", "m", "-b", "96"});
+    const std::string plain = Encode("game", "44100", 1, {"-m", "m", "-b", "96"});
     const std::string bytes = testsupport::ReadFile(plain);
     const Mp3Frames frames = Walk(plain);
-    EXPECT_EQ(frames.offset, 0u);
-    EXPECT_EQ(frames.length, bytes.size());
+    // All but lame's info frame.
+    EXPECT_EQ(frames.offset, FirstFramesBytes(bytes, 1));
+    EXPECT_EQ(frames.offset + frames.length, bytes.size());
     const std::vector<int16_t> samples = Delivered(plain);
-    EXPECT_EQ(samples.size(), frames.count * 1152);
+    EXPECT_EQ(samples.size(), Encoded("game").size());
     const Tone tone = MeasureTone(samples, 1, 44100);
     EXPECT_NEAR(tone.rms, kToneRms, 0.1 * kToneRms);
     EXPECT_NEAR(tone.hertz, kToneHertz, 0.002 * kToneHertz);
 
     // The same frames between one or two ID3v2 tags (with zero bytes after
-    // the first), and an APEv2 and an ID3v1 tag: the same samples.
+    // the first, or before it), and an APEv2 and an ID3v1 tag: the same
+    // samples.
     const std::string id3v1 = "TAG" + std::string(125, 'x');
-    const std::vector<std::pair<std::string, std::string>> tagged = {
-        {kId3v2, ApeTag()}, {kId3v2, ApeTag() + id3v1}, {kId3v2, id3v1}, {kId3v2 + std::string(300, '\0') + kId3v2, id3v1}};
+    const std::vector<std::pair<std::string, std::string>> tagged = {{kId3v2, ApeTag()},
+                                                                     {kId3v2, ApeTag() + id3v1},
+                                                                     {kId3v2, id3v1},
+                                                                     {kId3v2 + std::string(300, '\0') + kId3v2, id3v1},
+                                                                     {std::string(300, '\0') + kId3v2, ""}};
     for (const auto& [start, end] : tagged) {
         testsupport::WriteFile(dir.File("tagged.mp3"), start + bytes + end);
         const Mp3Frames walked = Walk(dir.File("tagged.mp3"));
-        EXPECT_EQ(walked.offset, start.size());
-        EXPECT_EQ(walked.length, bytes.size());
+        EXPECT_EQ(walked.offset, start.size() + frames.offset);
+        EXPECT_EQ(walked.length, frames.length);
         EXPECT_TRUE(Delivered(dir.File("tagged.mp3")) == samples);
     }
 }
 
-TEST_F(Mp3ReaderTest, EachRateAndLayerDecodesToExactlyItsFramesSamples) {
+// Where lame wrote an info frame with its LAME tag (every file here but
+// those whose frames are too short to hold one: 8000, 12000 and 22050 Hz
+// mono at lame's own bitrates), exactly as many samples play as were
+// encoded (EachSampleEncodedPlaysAtItsPlace: each at its place); elsewhere
+// every sample of the frames plays.
+TEST_F(Mp3ReaderTest, EachRateAndLayerPlaysExactlyTheSamplesEncoded) {
+    enum class Plays { kEncoded, kEveryFrame, kSilentFrames };
     struct Made {
+        std::string name;
         std::string path;
         uint32_t rate;
         int channels;
         uint64_t samplesPerFrame;
-        bool tone;  // false: silent frames
+        Plays plays;
     };
     std::vector<Made> files;
-    // Layer III by lame at each MPEG rate (MPEG-2.5, 2 and 1), mono and stereo.
-    const std::vector<std::pair<const char*, int>> rates = {{"8000", 1},  {"11025", 2}, {"12000", 1}, {"16000", 2},
-                                                            {"22050", 1}, {"24000", 2}, {"32000", 1}, {"48000", 2}};
-    for (const auto& [rate, channels] : rates) {
-        const uint32_t hz = static_cast<uint32_t>(std::stoul(rate));
-        files.push_back({Encode(std::string("t") + rate, rate, channels == 1 ? "1" : "2"), hz, channels,
-                         hz >= 32000 ? 1152u : 576u, true});
+    // Layer III by lame at each MPEG rate (MPEG-2.5, 2 and 1), mono and
+    // stereo, at lame's own bitrate, at 128 kbit/s and at variable bitrate.
+    struct Lame {
+        const char* rate;
+        int channels;
+        std::vector<std::string> options;
+        Plays plays;
+    };
+    const std::vector<Lame> lame = {
+        {"8000", 1, {}, Plays::kEveryFrame},       {"11025", 2, {}, Plays::kEncoded},
+        {"12000", 1, {}, Plays::kEveryFrame},      {"16000", 2, {}, Plays::kEncoded},
+        {"22050", 1, {}, Plays::kEveryFrame},      {"24000", 2, {}, Plays::kEncoded},
+        {"32000", 1, {}, Plays::kEncoded},         {"48000", 2, {}, Plays::kEncoded},
+        {"44100", 2, {"-b", "128"}, Plays::kEncoded}, {"22050", 1, {"-b", "128"}, Plays::kEncoded},
+        {"44100", 1, {"-V", "2"}, Plays::kEncoded},   {"22050", 2, {"-V", "2"}, Plays::kEncoded},
+    };
+    for (const Lame& l : lame) {
+        const uint32_t hz = static_cast<uint32_t>(std::stoul(l.rate));
+        std::string name = std::string("t") + l.rate + "-" + std::to_string(l.channels);
+        for (const std::string& option : l.options) name += option;
+        files.push_back({name, Encode(name, l.rate, l.channels, l.options), hz, l.channels, hz >= 32000 ? 1152u : 576u, l.plays});
     }
     // Layer II by sox: MPEG-1 at 44100 Hz and MPEG-2 at 22050 Hz, mono.
-    files.push_back({Encode("l2-44100", "44100", "1", {}, true), 44100, 1, 1152, true});
-    files.push_back({Encode("l2-22050", "22050", "1", {}, true), 22050, 1, 1152, true});
+    files.push_back({"l2-44100", Encode("l2-44100", "44100", 1, {}, true), 44100, 1, 1152, Plays::kEveryFrame});
+    files.push_back({"l2-22050", Encode("l2-22050", "22050", 1, {}, true), 22050, 1, 1152, Plays::kEveryFrame});
     // Layer I: silent MPEG-1 frames at 256 kbit/s, mono.
-    files.push_back({dir.File("layer1.mp3"), 44100, 1, 384, false});
+    files.push_back({"layer1", dir.File("layer1.mp3"), 44100, 1, 384, Plays::kSilentFrames});
     testsupport::WriteFile(files.back().path, SilentFrames("\xFF\xFF\x80\xC0", 276, 20));
     for (const Made& made : files) {
         SCOPED_TRACE(made.path);
@@ -210,9 +340,13 @@ TEST_F(Mp3ReaderTest, EachRateAndLayerDecodesToExactlyItsFramesSamples) {
         EXPECT_EQ(frames.channels, made.channels);
         EXPECT_EQ(frames.samples, frames.count * made.samplesPerFrame);
         const std::vector<int16_t> samples = Delivered(made.path);
-        EXPECT_EQ(samples.size(), frames.samples * static_cast<uint64_t>(made.channels));
         EXPECT_TRUE(Streamed(made.path) == AsBytes(samples));
-        if (made.tone) {
+        if (made.plays == Plays::kEncoded) {
+            EXPECT_EQ(samples.size(), Encoded(made.name).size());
+        } else {
+            EXPECT_EQ(samples.size(), frames.samples * static_cast<uint64_t>(made.channels));
+        }
+        if (made.plays != Plays::kSilentFrames) {
             const Tone tone = MeasureTone(samples, made.channels, made.rate);
             EXPECT_NEAR(tone.rms, kToneRms, 0.1 * kToneRms);
             EXPECT_NEAR(tone.hertz, kToneHertz, 0.002 * kToneHertz);
@@ -220,9 +354,78 @@ TEST_F(Mp3ReaderTest, EachRateAndLayerDecodesToExactlyItsFramesSamples) {
     }
 }
 
+// Each sample lame encoded plays at its place: a sweep from 200 to 2000 Hz
+// (no shift of it looks like another), encoded at 44100 Hz (MPEG-1) and
+// 22050 Hz (MPEG-2), mono and stereo, at a constant and a variable bitrate,
+// plays exactly the encoded sweep but for the coding error (lame's constant
+// bitrate plays it at 0.95 of its level, 5% of its root mean square left
+// over; its variable bitrate leaves under 0.2%). A sample too early or too
+// late leaves 9% to 19%, and the least is then at that shift; the bound of
+// 10% holds for the shift found, against a misplacement beyond the shifts
+// tried.
+TEST_F(Mp3ReaderTest, EachSampleEncodedPlaysAtItsPlace) {
+    struct Lame {
+        const char* rate;
+        int channels;
+        std::vector<std::string> options;
+    };
+    for (const Lame& l : {Lame{"44100", 2, {"-b", "128"}}, Lame{"22050", 1, {"-b", "128"}}, Lame{"44100", 1, {"-V", "2"}},
+                          Lame{"22050", 2, {"-V", "2"}}}) {
+        SCOPED_TRACE(std::string(l.rate) + " Hz, " + std::to_string(l.channels) + " channels, " + l.options[0]);
+        const std::string mp3 = Encode("sweep", l.rate, l.channels, l.options, false, true);
+        const std::vector<int16_t> encoded = Encoded("sweep");
+        const std::vector<int16_t> samples = Delivered(mp3);
+        EXPECT_EQ(samples.size(), encoded.size());
+        const Alignment alignment = Align(samples, encoded, l.channels);
+        EXPECT_EQ(alignment.shift, 0);
+        EXPECT_LT(alignment.difference, 0.1);
+    }
+}
+
+// The LAME tag of lame's 0.3 s at 44100 Hz mono (13230 samples encoded in
+// the frames after the info frame, 1152 samples each) is followed where it
+// fits the frames, changed or not, and the file plays exactly the samples
+// the reader says: the encoder's delay left out with the decoder's 529, the
+// padding only where the last frame the tag counts is the file's last.
+TEST_F(Mp3ReaderTest, TheLameTagIsFollowedWhereItFitsTheFrames) {
+    const std::string mono = testsupport::ReadFile(Encode("mono", "44100", 1));
+    const uint32_t counted = LoadBe32(mono, FindLameInfoFrame(mono).frames);
+    const uint64_t samples = uint64_t{counted} * 1152;
+    const size_t info = FirstFramesBytes(mono, 1);
+    // The info frame and the first three frames after it.
+    const std::string four = mono.substr(0, FirstFramesBytes(mono, 4));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t skip;
+        uint64_t played;
+    };
+    const std::vector<Case> cases = {
+        {"as lame wrote it", mono, 576 + 529, 13230},
+        {"cut short in its last frame", mono.substr(0, mono.size() - 10), 576 + 529, samples - 1152 - 576 - 529},
+        {"with another file's frames joined on", mono + mono.substr(info), 576 + 529, 2 * samples - 576 - 529},
+        {"with a padding shorter than the decoder's delay", WithTag(mono, counted, 576, 100), 576 + 529,
+         samples - 576 - 529},
+        {"with the largest delay and padding, which fit", WithTag(mono, counted, 4095, 4095), 4095 + 529,
+         samples - 4095 - 4095},
+        {"with a delay past its frames", WithTag(four, 3, 4095, 0), 0, 3 * 1152},
+        {"with a padding that leaves no sample", WithTag(four, 3, 576, 4095), 0, 3 * 1152},
+        {"with a CRC that does not match", WithTag(mono, counted, 0, 1170, false), 0, samples},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFile(dir.File("tagged.mp3"), c.bytes);
+        const Mp3Frames frames = Walk(dir.File("tagged.mp3"));
+        EXPECT_EQ(frames.offset, info);
+        EXPECT_EQ(frames.skip, c.skip);
+        EXPECT_EQ(frames.played, c.played);
+        EXPECT_EQ(Delivered(dir.File("tagged.mp3")).size(), c.played);
+    }
+}
+
 TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
-    const std::string mono = testsupport::ReadFile(Encode("mono", "44100", "1"));
-    const std::string stereo = testsupport::ReadFile(Encode("stereo", "44100", "2"));
+    const std::string mono = testsupport::ReadFile(Encode("mono", "44100", 1));
+    const std::string stereo = testsupport::ReadFile(Encode("stereo", "44100", 2));
     testsupport::WriteFile(dir.File("mono.mp3"), mono);
     const Mp3Frames whole = Walk(dir.File("mono.mp3"));
     std::string damagedApe = ApeTag();
@@ -235,8 +438,8 @@ TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
     struct Case {
         const char* what;
         std::string bytes;
-        uint64_t offset;
-        uint64_t count;  // of the frames of mono that play
+        uint64_t before;  // bytes before mono
+        uint64_t count;   // of the frames of mono that play
     };
     const std::vector<Case> cases = {
         {"the last frame cut short", mono.substr(0, mono.size() - 10), 0, whole.count - 1},
@@ -252,19 +455,19 @@ TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
         SCOPED_TRACE(c.what);
         testsupport::WriteFile(dir.File("played.mp3"), c.bytes);
         const Mp3Frames frames = Walk(dir.File("played.mp3"));
-        EXPECT_EQ(frames.offset, c.offset);
+        EXPECT_EQ(frames.offset, c.before + whole.offset);
         EXPECT_EQ(frames.count, c.count);
         EXPECT_LE(frames.offset + frames.length, c.bytes.size());
         if (c.count == whole.count) {
-            EXPECT_EQ(frames.length, mono.size());
+            EXPECT_EQ(frames.length, whole.length);
         }
     }
 }
 
 TEST_F(Mp3ReaderTest, RefusesWhatHoldsNoFrameThatPlaysOrChangesItsFormat) {
-    const std::string mono = testsupport::ReadFile(Encode("mono", "44100", "1"));
-    const std::string stereo = testsupport::ReadFile(Encode("stereo", "44100", "2"));
-    const std::string fast = testsupport::ReadFile(Encode("fast", "48000", "2"));
+    const std::string mono = testsupport::ReadFile(Encode("mono", "44100", 1));
+    const std::string stereo = testsupport::ReadFile(Encode("stereo", "44100", 2));
+    const std::string fast = testsupport::ReadFile(Encode("fast", "48000", 2));
     const std::string layer2 = SilentFrames("\xFF\xFD\x80\xC0", 417, 2);
     std::string freeFormat = mono;
     freeFormat[2] = static_cast<char>(freeFormat[2] & 0x0F);
@@ -286,6 +489,8 @@ TEST_F(Mp3ReaderTest, RefusesWhatHoldsNoFrameThatPlaysOrChangesItsFormat) {
         {kId3v2 + std::string("ID3\x03\0\0\0\0\x7f\x7f", 10) + mono, damagedTag + "22)"},
         {std::string("ID3\x03\0\0\0\0\0\0", 10), "Bad MP3 file (no frames)"},
         {kId3v2 + std::string(100, '\0'), "Bad MP3 file (no frames)"},
+        // lame's info frame alone holds no sound.
+        {kId3v2 + mono.substr(0, FirstFramesBytes(mono, 1)), "Bad MP3 file (no frames after the info frame at byte 22)"},
         // One zero byte more than the limit lets pass.
         {kId3v2 + std::string(kMp3MaxLeadingBytes - 9, '\0') + mono,
          "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},

@@ -49,9 +49,8 @@ struct CountedFile {
 TEST(Mp3Samples, TheDecoderReadsTheFileOnAndSeeksItOnlyWhenItStartsAgain) {
     testsupport::TempDir dir;
     const std::string wav = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
-    soundtest::Sox({"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "3", "sine", "440", "vol", "0.5"});
-    const testsupport::ProcessResult lame = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
-    ASSERT_EQ(lame.status, 0) << lame.output;
+    soundtest::MakeTone(wav, "44100", 2, "3");
+    soundtest::EncodeMp3(wav, mp3);
     CountedFile counted;
     counted.bytes = testsupport::ReadFile(mp3);
     FILE* file = counted.Open();
@@ -70,7 +69,7 @@ TEST(Mp3Samples, TheDecoderReadsTheFileOnAndSeeksItOnlyWhenItStartsAgain) {
         }
         uint64_t decoded = 0;
         for (size_t got; (got = samples->Read(block.data(), 1024)) > 0;) decoded += got;
-        EXPECT_EQ(decoded, frames.samples);
+        EXPECT_EQ(decoded, frames.played);
         // Three seconds of frames come in a few stdio reads; the file is
         // sought once, to the first frame.
         EXPECT_LE(counted.seeks, 1) << counted.reads << " reads";

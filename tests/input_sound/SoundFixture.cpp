@@ -16,23 +16,28 @@ testsupport::ProcessResult Sox(const std::vector<std::string>& args) {
     return r;
 }
 
+void MakeTone(const std::string& wav, const std::string& rate, int channels, const std::string& seconds,
+              const std::string& hertz) {
+    Sox({"-n", "-r", rate, "-c", std::to_string(channels), "-b", "16", "-e", "signed-integer", wav, "synth", seconds,
+         "sine", hertz, "vol", "0.5"});
+}
+
+void EncodeMp3(const std::string& wav, const std::string& mp3, const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"--quiet"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {wav, mp3});
+    const testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", args);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 const testsupport::TempDir& Sounds() {
     static testsupport::TempDir folder;
     static testsupport::TempDir* dir = [] {
         testsupport::TempDir* d = &folder;
-        const std::vector<std::string> format = {"-r", "44100", "-b", "16", "-c", "2", "-e", "signed-integer"};
-        auto make = [&](const std::string& name, const char* seconds) {
-            std::vector<std::string> args = {"-n"};
-            args.insert(args.end(), format.begin(), format.end());
-            args.insert(args.end(), {d->File(name), "synth", seconds, "sine", "1000", "vol", "0.5"});
-            Sox(args);
-        };
-        make("beep.wav", "0.2");
-        make("long.wav", "3");
-        make("tune.wav", "0.5");
-        testsupport::ProcessResult r =
-            testsupport::RunProcess("/usr/bin/lame", {"--quiet", d->File("tune.wav"), d->File("tune.mp3")});
-        EXPECT_EQ(r.status, 0) << r.output;
+        MakeTone(d->File("beep.wav"), "44100", 2, "0.2", "1000");
+        MakeTone(d->File("long.wav"), "44100", 2, "3", "1000");
+        MakeTone(d->File("tune.wav"), "44100", 2, "0.5", "1000");
+        EncodeMp3(d->File("tune.wav"), d->File("tune.mp3"));
         testsupport::WriteFile(d->File("junk.wav"), "RIFF....WAVEnot really a sound");
         // WAVE files without a format chunk, or without data.
         const std::string formatChunk("fmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0", 24);

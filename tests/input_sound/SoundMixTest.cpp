@@ -1,7 +1,8 @@
 // What the mixer puts out, through SDL's disk audio driver, measured with
 // sox or here: half volume gives half the amplitude, StopAllSounds silence,
 // a tone made at any rate plays as long and as high as it was made, and
-// looped music joins its end to its start without a click.
+// looped music joins its end to its start without a click (MP3 music with
+// no gap for the encoder's silence).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,10 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "LoudSpan.h"
 #include "SoundFixture.h"
 #include "core/LittleEndian.h"
 #include "input_sound/Music.h"
 #include "input_sound/SoundCommands.h"
+#include "input_sound/SoundFileLimits.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -56,6 +59,13 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
+// The left channel of a capture of 44100 Hz 16-bit stereo.
+std::vector<int16_t> LeftChannel(const std::string& capture) {
+    std::vector<int16_t> left(capture.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], capture.data() + 4 * i, 2);
+    return left;
+}
+
 class SoundMixTest : public soundtest::SoundTest {
 protected:
     void SetUp() override {
@@ -73,6 +83,18 @@ protected:
     std::string Finish() {
         CloseSound();
         return testsupport::ReadFile(output);
+    }
+    // Plays the music file at path through the music command, looped, on
+    // the open device, and closes the device once it wrote three passes of
+    // pass frames and a little more, counted from where it had got to when
+    // the music was playing (loading it takes a while where the tests run
+    // emulated); the left channel of what it wrote.
+    std::vector<int16_t> CaptureLoop(const std::string& path, size_t pass) {
+        PlayMusicFile(path.c_str());
+        EXPECT_NE(g_currentMusic, nullptr);
+        const long before = FileSize(output);
+        EXPECT_TRUE(WaitFor([&] { return FileSize(output) >= before + 2 * kLag + static_cast<long>(4 * 3 * pass); }));
+        return LeftChannel(Finish());
     }
     // The stdio buffer of the driver's file and two mixer buffers: how far
     // the file's size may lag behind what was mixed.
@@ -120,17 +142,10 @@ TEST_F(SoundMixTest, StopAllSoundsGivesSilence) {
     EXPECT_EQ(Peak(mix.substr(silentFrom), dir), 0.0);
 }
 
-// The left channel of a capture of 44100 Hz 16-bit stereo.
-std::vector<int16_t> LeftChannel(const std::string& capture) {
-    std::vector<int16_t> left(capture.size() / 4);
-    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], capture.data() + 4 * i, 2);
-    return left;
-}
-
 // How long and how high a tone played, from a capture of 44100 Hz 16-bit
-// stereo: from the first sample of the left channel louder than a quarter of
-// full scale to the last, at the rate of its swings from below minus that
-// level to above it.
+// stereo: over the left channel's loud span (soundtest::LoudSpan: louder
+// than a quarter of full scale), at the rate of its swings from below minus
+// that level to above it.
 struct Played {
     double seconds = 0;
     double hertz = 0;
@@ -139,20 +154,18 @@ struct Played {
 Played MeasureTone(const std::string& capture) {
     constexpr int kLevel = 8192;
     const std::vector<int16_t> left = LeftChannel(capture);
-    const auto loud = [](int16_t v) { return v > kLevel || v < -kLevel; };
-    const auto first = std::find_if(left.begin(), left.end(), loud);
-    const auto last = std::find_if(left.rbegin(), left.rend(), loud).base();
-    if (first >= last) return {};
+    const soundtest::LoudSpan span = soundtest::FindLoudSpan(capture.data(), left.size(), 2);
+    if (span.first >= span.last) return {};
     int swings = 0;
     bool low = false;
-    for (auto at = first; at != last; ++at) {
-        if (*at < -kLevel) low = true;
-        if (*at > kLevel && low) {
+    for (size_t at = span.first; at != span.last; ++at) {
+        if (left[at] < -kLevel) low = true;
+        if (left[at] > kLevel && low) {
             ++swings;
             low = false;
         }
     }
-    const double seconds = static_cast<double>(last - first) / 44100.0;
+    const double seconds = static_cast<double>(span.last - span.first) / 44100.0;
     return {seconds, swings / seconds};
 }
 
@@ -167,9 +180,8 @@ TEST_F(SoundMixTest, AToneMadeAtAnyRatePlaysAsLongAndAsHighAsItWasMade) {
     for (const char* rate : {"8000", "11025", "16000", "22050", "24000", "32000", "44100", "48000"}) {
         const std::string wav = dir.File(std::string("tone") + rate + ".wav");
         const std::string mp3 = dir.File(std::string("tone") + rate + ".mp3");
-        soundtest::Sox({"-n", "-r", rate, "-c", "1", "-b", "16", wav, "synth", "1", "sine", "440", "vol", "0.5"});
-        const testsupport::ProcessResult lame = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
-        ASSERT_EQ(lame.status, 0) << lame.output;
+        soundtest::MakeTone(wav, rate, 1, "1");
+        soundtest::EncodeMp3(wav, mp3);
         for (Kind kind : {Kind::kWaveMusic, Kind::kWaveEffect, Kind::kMp3Music}) {
             SCOPED_TRACE(std::string(rate) + " Hz, " +
                          (kind == Kind::kWaveMusic ? "WAVE music" : kind == Kind::kWaveEffect ? "WAVE effect" : "MP3 music"));
@@ -265,15 +277,8 @@ TEST_F(SoundMixTest, LoopedMusicAtAnyRateJoinsItsEndToItsStartWithoutAClick) {
         testsupport::WriteFile(path, wave + samples);
 
         OpenSound("disk");
-        PlayMusicFile(path.c_str());
-        ASSERT_NE(g_currentMusic, nullptr);
-        // Three passes and a little more, from where the device had got to
-        // when the music was playing (loading it takes a while where the
-        // tests run emulated).
-        const long before = FileSize(output);
         const size_t pass = (static_cast<size_t>(row.frames) * 44100 + row.rate - 1) / row.rate;
-        ASSERT_TRUE(WaitFor([&] { return FileSize(output) >= before + 2 * kLag + static_cast<long>(4 * 3 * pass); }));
-        const std::vector<int16_t> left = LeftChannel(Finish());
+        const std::vector<int16_t> left = CaptureLoop(path, pass);
 
         // The tone starts at 0 and rises: its first sample is the one before
         // the first that is not 0.
@@ -284,6 +289,53 @@ TEST_F(SoundMixTest, LoopedMusicAtAnyRateJoinsItsEndToItsStartWithoutAClick) {
         // From the middle of the first pass to the middle of the third: both joints.
         const double hertz = kCycles * static_cast<double>(row.rate) / row.frames;
         EXPECT_LE(ToneResidual(left, start + pass / 2, start + 5 * pass / 2, hertz), 16.0);
+    }
+}
+
+// Looped MP3 music plays the samples lame encoded, pass after pass: a tone
+// of 88 whole cycles of 440 Hz (0.2 s), encoded by lame and looped through
+// the music command, stays a tone across each joint but for the coding
+// error at the sound's ends, and each pass of the stream is the encoded
+// length at the device's rate. At 44100 Hz (128 kbit/s, nothing converted)
+// and at 22050 Hz (variable bitrate, converted). lame's coding error is
+// largest at the sound's two ends, where the encoder saw silence beyond
+// them (against the source, in the first and last 256 samples, 59 and 17
+// at 128 kbit/s and 97 and 52 at 22050 Hz, 2 to 11 in between), and the
+// joint puts those ends together: the tone fit measured 75 and 207 there,
+// 4 to 7 inside a pass. A sample too many or too few at the joint steps
+// the tone by up to 16384 x 2 pi x 440 / 44100, about 1000, so the joint is
+// held to 400. Playing lame's info frame and the encoder's delay and
+// padding put 2700 samples into each joint at 44100 Hz, where the tone fit
+// measured 12456.
+TEST_F(SoundMixTest, LoopedMp3MusicPlaysTheEncodedSamplesWithNoGapAtTheJoint) {
+    CloseSound();  // each row captures from a device of its own
+    struct Row {
+        const char* rate;
+        std::vector<std::string> options;
+    };
+    for (const Row& row : {Row{"44100", {"-b", "128"}}, Row{"22050", {"-V", "2"}}}) {
+        SCOPED_TRACE(std::string(row.rate) + " Hz");
+        const std::string wav = dir.File("loop.wav"), mp3 = dir.File("loop.mp3");
+        soundtest::MakeTone(wav, row.rate, 1, "0.2");
+        soundtest::EncodeMp3(wav, mp3, row.options);
+        constexpr size_t kPass = 8820;  // 0.2 s at the device's 44100 Hz
+
+        OpenSound("disk");
+        std::string reason;
+        SDL_RWops* stream = soundtest::OpenSoundPath(mp3, SoundUse::kMusic, reason);
+        ASSERT_NE(stream, nullptr) << reason;
+        EXPECT_EQ(SDL_RWseek(stream, 0, RW_SEEK_END), static_cast<int>(kCanonicalWaveHeaderBytes + 4 * kPass));
+        SDL_RWclose(stream);
+        const std::vector<int16_t> left = CaptureLoop(mp3, kPass);
+
+        // The music starts on a device buffer after silence, at the
+        // encoder's first sample (near 0, and a few samples may be 0).
+        const auto first = std::find_if(left.begin(), left.end(), [](int16_t v) { return v != 0; });
+        ASSERT_NE(first, left.end());
+        const size_t start = static_cast<size_t>(first - left.begin());
+        ASSERT_LE(start + 3 * kPass, left.size());
+        // From the middle of the first pass to the middle of the third: both joints.
+        EXPECT_LE(ToneResidual(left, start + kPass / 2, start + 5 * kPass / 2, 440), 400.0);
     }
 }
 

@@ -25,9 +25,8 @@ protected:
     // path of the one named.
     std::string Tone(const char* name, const char* rate, const char* seconds) {
         const std::string wav = dir.File("tone.wav"), mp3 = dir.File("tone.mp3");
-        soundtest::Sox({"-n", "-r", rate, "-c", "2", "-b", "16", wav, "synth", seconds, "sine", "440", "vol", "0.5"});
-        testsupport::ProcessResult r = testsupport::RunProcess("/usr/bin/lame", {"--quiet", wav, mp3});
-        EXPECT_EQ(r.status, 0) << r.output;
+        soundtest::MakeTone(wav, rate, 2, seconds);
+        soundtest::EncodeMp3(wav, mp3);
         return dir.File(name);
     }
 

@@ -1,0 +1,57 @@
+#include "input_sound/Mp3InfoFrame.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMp3HeaderBytes = 4;
+// The Xing or Info tag: its name and its flags, then the fields the flags
+// name.
+constexpr size_t kInfoTagBytes = 8;
+constexpr uint32_t kHasFrames = 1, kHasBytes = 2, kHasSeekTable = 4, kHasQuality = 8;
+constexpr size_t kSeekTableBytes = 100;
+// The LAME tag, and where in it its fields lie.
+constexpr size_t kLameTagBytes = 36;
+constexpr size_t kLameDelayAndPadding = 21;
+constexpr size_t kLameCrc = 34;
+
+uint32_t LoadBe32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// CRC-16 with the polynomial 0x8005 taken bit-reversed (0xA001), lowest bit
+// first, from 0: the LAME tag's own.
+uint16_t LameCrc(const unsigned char* bytes, size_t count) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return static_cast<uint16_t>(crc);
+}
+
+}  // namespace
+
+bool ReadMp3InfoFrame(const unsigned char* frame, size_t bytes, size_t sideInfoBytes, Mp3InfoFrame& info) {
+    info = Mp3InfoFrame{};
+    size_t at = kMp3HeaderBytes + sideInfoBytes;
+    if (bytes < at + kInfoTagBytes || (std::memcmp(frame + at, "Xing", 4) != 0 && std::memcmp(frame + at, "Info", 4) != 0))
+        return false;
+    const uint32_t flags = LoadBe32(frame + at + 4);
+    at += kInfoTagBytes;
+    if (flags & kHasFrames) {
+        if (bytes < at + 4) return true;
+        info.counted = true;
+        info.frames = LoadBe32(frame + at);
+        at += 4;
+    }
+    at += (flags & kHasBytes ? 4 : 0) + (flags & kHasSeekTable ? kSeekTableBytes : 0) + (flags & kHasQuality ? 4 : 0);
+    if (bytes < at + kLameTagBytes) return true;
+    const unsigned char* lame = frame + at;
+    if (LameCrc(frame, at + kLameCrc) != (lame[kLameCrc] << 8 | lame[kLameCrc + 1])) return true;
+    const unsigned char* fields = lame + kLameDelayAndPadding;
+    info.lameTag = true;
+    info.delay = uint32_t{fields[0]} << 4 | fields[1] >> 4;
+    info.padding = uint32_t{fields[1] & 0x0Fu} << 8 | fields[2];
+    return true;
+}

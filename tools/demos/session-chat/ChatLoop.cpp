@@ -1,35 +1,72 @@
 #include "ChatLoop.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
+#include "Announcement.h"
+#include "PlayerNames.h"
+#include "ShownText.h"
+#include "TypedLines.h"
 #include "core/Services.h"
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
+#include "net/SessionMessage.h"
 
 namespace {
+
+// How long the loop waits for typed input when no message is queued (ms).
+constexpr int kIdleWaitMs = 50;
+
+const StringValue kEverybody("0");
 
 void ListPlayers() {
     int count = static_cast<int>(CountSessionPlayers());
     std::printf("%d player(s):\n", count);
     for (int i = 0; i < count; ++i) {
         StringValue id = GetSessionPlayerId(i);
-        std::printf("  %s %s\n", id.CStr(), GetSessionPlayerName(id).CStr());
+        std::printf("  %s %s\n", id.CStr(), ShownText(GetSessionPlayerName(id).CStr()).c_str());
     }
 }
 
-void PrintArrivals(const StringValue& me) {
-    for (;;) {
-        StringValue text = ReceiveSessionMessage(me);
-        if (text.Length() == 0) return;
-        StringValue from = GetLastSenderId();
-        std::printf("<%s> %s\n", GetSessionPlayerName(from).CStr(), text.CStr());
-        std::fflush(stdout);
+void Announce(const StringValue& me, Announcement what, const std::string& name) {
+    SendSessionMessage(me, kEverybody, StringValue(MakeAnnouncement(what, name).c_str()));
+}
+
+// Tells everybody that the player leaves. A host passes its own messages on
+// in its session thread, which its end stops: one answer from it comes after
+// they have gone.
+void Leave(const StringValue& me, const std::string& name, bool hostGone) {
+    if (hostGone) return;
+    Announce(me, Announcement::kLeaving, name);
+    if (g_netSession->hosting) CountSessionPlayers();
+}
+
+void SendLine(const StringValue& me, const std::string& line) {
+    if (line.empty()) return;
+    if (line[0] == kAnnouncementMark) {
+        std::printf("(not sent: a line cannot start with byte 0x01)\n");
+    } else if (!SendSessionMessage(me, kEverybody, StringValue(line.c_str()))) {
+        std::printf("(not sent)\n");
     }
+}
+
+// Shows the oldest message queued for me: a line with its writer's name,
+// or what an announcement tells. false when none was queued.
+bool ShowNextMessage(const StringValue& me, PlayerNames& names) {
+    StringValue text = ReceiveSessionMessage(me);
+    if (text.Length() == 0) return false;
+    const std::string from = GetLastSenderId().CStr();
+    Announcement what;
+    std::string name;
+    if (ReadAnnouncement(text.CStr(), what, name)) {
+        names.Record(from, name);
+        std::printf("* %s has %s\n", ShownText(name).c_str(), what == Announcement::kJoined ? "joined" : "left");
+    } else {
+        std::printf("<%s> %s\n", ShownText(names.NameOf(from)).c_str(), ShownText(text.CStr()).c_str());
+    }
+    return true;
 }
 
 }  // namespace
@@ -40,25 +77,47 @@ int Chat(const char* name) {
         std::fprintf(stderr, "no player id from the host\n");
         return 1;
     }
+    // The name as the host keeps it.
+    const std::string myName = std::string(name).substr(0, kMaxNameLength);
+    PlayerNames names;
+    names.FillFromHost();
+    Announce(me, Announcement::kJoined, myName);
     std::printf("you are player %s; type a line to send it to everybody, /who, /quit\n", me.CStr());
     std::fflush(stdout);
+    TypedLines input(STDIN_FILENO);
     std::string line;
+    // Whether a message was shown last turn, so more may be queued: then
+    // typed input is only checked, not waited for, between messages, and a
+    // /quit is acted on before the rest of the queue.
+    bool busy = false;
+    // Whether the connection to the host has ended: the chat ends once the
+    // messages that came before the end are shown.
+    bool hostGone = false;
     for (;;) {
-        if (g_netSession->HostLost()) {
+        if (!hostGone && g_netSession->HostLost()) {
+            // The session thread tells of the end before it queues what it
+            // read last; once it has stopped, the queue is complete.
+            g_netSession->StopThread();
+            hostGone = true;
+        }
+        TypedLines::Result typed = input.Next(busy || hostGone ? 0 : kIdleWaitMs, line);
+        if (typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit")) {
+            Leave(me, myName, hostGone);
+            break;
+        }
+        if (typed == TypedLines::Result::kLine && line == "/who") {
+            ListPlayers();
+        } else if (typed == TypedLines::Result::kLine) {
+            SendLine(me, line);
+        }
+        busy = ShowNextMessage(me, names);
+        if (hostGone && !busy) {
             std::printf("the host has left; the chat is over\n");
             break;
         }
-        pollfd input{0, POLLIN, 0};
-        if (poll(&input, 1, 50) > 0) {
-            if (!std::getline(std::cin, line) || line == "/quit") break;
-            if (line == "/who") {
-                ListPlayers();
-            } else if (!line.empty() && !SendSessionMessage(me, StringValue("0"), StringValue(line.c_str()))) {
-                std::printf("(not sent)\n");
-            }
-        }
-        PrintArrivals(me);
+        std::fflush(stdout);
     }
+    std::fflush(stdout);
     g_netSession->EndAtShutdown();
     delete g_netSession;
     g_netSession = nullptr;

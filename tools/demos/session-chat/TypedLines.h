@@ -1,0 +1,27 @@
+// The lines typed on a descriptor (the chat demo's standard input), read
+// with read() itself: lines that come in one read (pasted, or written by
+// another program) are each taken at once, where a stdio buffer would hold
+// them out of poll()'s sight until more input came.
+#pragma once
+
+#include <string>
+
+class TypedLines {
+public:
+    explicit TypedLines(int fd) : fd_(fd) {}
+
+    enum class Result { kNone, kLine, kEnded };
+    // The next whole line (without its line end) when one is read within
+    // waitMs (0: only what is there already): kLine. At the end of input (or
+    // a failed read) a last line without a line end is still given, then
+    // kEnded for good. kNone when no line came in time.
+    Result Next(int waitMs, std::string& line);
+
+private:
+    // Moves the first whole line of pending_ to line.
+    bool TakeLine(std::string& line);
+
+    int fd_;
+    std::string pending_;
+    bool ended_ = false;
+};

@@ -1,5 +1,6 @@
 #include "input_sound/Mp3InfoFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,8 @@ constexpr size_t kSeekTableBytes = 100;
 constexpr size_t kLameTagBytes = 36;
 constexpr size_t kLameDelayAndPadding = 21;
 constexpr size_t kLameCrc = 34;
+// ffmpeg's LAME tag CRC covers this many bytes from the frame header on.
+constexpr size_t kFfmpegCrcBytes = 190;
 
 uint32_t LoadBe32(const unsigned char* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
@@ -28,6 +31,16 @@ uint16_t LameCrc(const unsigned char* bytes, size_t count) {
         for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     return static_cast<uint16_t>(crc);
+}
+
+// The CRC ffmpeg writes in the LAME tag: over the frame's first
+// kFfmpegCrcBytes bytes, with the CRC's own two bytes (at crcAt) taken as 0
+// and a zero byte for each that a shorter frame (bytes of it) lacks.
+uint16_t FfmpegCrc(const unsigned char* frame, size_t bytes, size_t crcAt) {
+    unsigned char covered[kFfmpegCrcBytes] = {};
+    std::memcpy(covered, frame, std::min(bytes, kFfmpegCrcBytes));
+    for (size_t i = crcAt; i < crcAt + 2 && i < kFfmpegCrcBytes; ++i) covered[i] = 0;
+    return LameCrc(covered, kFfmpegCrcBytes);
 }
 
 }  // namespace
@@ -48,7 +61,8 @@ bool ReadMp3InfoFrame(const unsigned char* frame, size_t bytes, size_t sideInfoB
     at += (flags & kHasBytes ? 4 : 0) + (flags & kHasSeekTable ? kSeekTableBytes : 0) + (flags & kHasQuality ? 4 : 0);
     if (bytes < at + kLameTagBytes) return true;
     const unsigned char* lame = frame + at;
-    if (LameCrc(frame, at + kLameCrc) != (lame[kLameCrc] << 8 | lame[kLameCrc + 1])) return true;
+    const uint16_t crc = static_cast<uint16_t>(lame[kLameCrc] << 8 | lame[kLameCrc + 1]);
+    if (LameCrc(frame, at + kLameCrc) != crc && FfmpegCrc(frame, bytes, at + kLameCrc) != crc) return true;
     const unsigned char* fields = lame + kLameDelayAndPadding;
     info.lameTag = true;
     info.delay = uint32_t{fields[0]} << 4 | fields[1] >> 4;

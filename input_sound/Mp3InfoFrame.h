@@ -10,14 +10,20 @@
 // the LAME tag): the samples of silence the encoder put before the sound it
 // was given and after it, in the samples the frames after the info frame
 // hold. Its last two bytes are a CRC-16 (the polynomial 0x8005, bits taken
-// lowest first, starting from 0) of every byte of the frame before them,
-// from the frame header on: a LAME tag is taken only when that matches, so
-// a tag that other bytes merely look like, or one damaged since, is not.
-// (lame 3.100 writes the tag, with all four fields, in every info frame
-// long enough for it, so the CRC covers the frame's first 175 bytes in
-// MPEG-1 mono, 190 in MPEG-1 stereo, 167 and 175 in MPEG-2 and 2.5; an
-// info frame too short for the tag, such as a 32 kbit/s one at 22050 Hz,
-// is not written at all.)
+// lowest first, starting from 0) of the frame's bytes from the frame header
+// on, over one of two ranges: lame's, every byte before the CRC; or
+// ffmpeg's (which writes the tag through lame's library but sets the CRC
+// itself), the frame's first 190 bytes with the CRC's own two bytes taken
+// as 0, and a zero byte for each that a frame shorter than 190 bytes lacks.
+// A LAME tag is taken only when the CRC matches either, so a tag that other
+// bytes merely look like, or one damaged since, is not. (lame 3.100 writes
+// the tag, with all four fields, in every info frame long enough for it, so
+// its range is the frame's first 175 bytes in MPEG-1 mono, 190 in MPEG-1
+// stereo, 167 and 175 in MPEG-2 and 2.5 mono and stereo: only in MPEG-1
+// stereo are the two ranges the same. An info frame too short for the tag,
+// such as lame's 32 kbit/s one at 22050 Hz mono, is not written at all.
+// ffmpeg's info frames are as short as 180 bytes, at 16000 Hz, and 182 at
+// 22050 and 44100 Hz mono: its range then ends with zero bytes.)
 #pragma once
 
 #include <cstddef>

@@ -108,7 +108,8 @@ bool Id3v2Bytes(const unsigned char* head, size_t headBytes, uint64_t left, uint
 // Passes at, the start of a file of size bytes, over the ID3v2 tags and zero
 // bytes there, up to the first byte that is neither; false with reason set
 // when a tag is damaged or more than kMp3MaxLeadingBytes would be read.
-// (IsMp3File passes over the zero bytes before anything else alike.)
+// (IsMp3File, which tells an MP3 file, passes over the zero bytes at the
+// file's start to the same limit before it looks at the first other byte.)
 bool SkipLeading(FILE* file, uint64_t size, uint64_t& at, std::string& reason) {
     uint64_t read = 0;
     while (at < size) {
@@ -190,7 +191,7 @@ bool IsMp3File(FILE* file) {
     if (fseeko(file, 0, SEEK_SET) != 0) return false;
     int c = 0;
     for (uint64_t zeros = 0; (c = std::getc(file)) == 0;) {
-        if (++zeros > kMp3MaxLeadingBytes) return false;
+        if (++zeros > kMp3MaxLeadingBytes) return true;  // for ReadMp3 to refuse with the limit as the reason
     }
     if (c == EOF) return false;
     unsigned char head[3] = {static_cast<unsigned char>(c)};

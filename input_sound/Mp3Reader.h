@@ -4,17 +4,19 @@
 // only frames the decoder is handed safely; and which of the decoder's
 // samples play.
 //
-// Before the first frame, ID3v2 tags and zero bytes are passed over (within
-// kMp3MaxLeadingBytes, input_sound/SoundFileLimits.h). Then come MPEG audio
-// frames (MPEG-1, MPEG-2 or MPEG-2.5, layer I, II or III, a listed bitrate,
-// no reserved emphasis) of the sample rate, channel count and layer of the
-// first, each lying wholly in the file before the tags at its end (an APEv2
-// tag, then an ID3v1 tag). The first bytes after a frame that are not a
-// whole frame end the sound: a last frame cut short (of any format), tags
-// of any kind, zero bytes, text. Frames after such bytes are not searched
-// for (a search finds frame headers in junk too) and do not play: the sound
-// ends where the junk starts. A whole frame of another format refuses the
-// file.
+// Before the first frame, ID3v2 tags and zero bytes are passed over, in any
+// order: the zero bytes and each tag's 10-byte header together at most
+// kMp3MaxLeadingBytes (input_sound/SoundFileLimits.h), so 65,536 zero bytes
+// play before a frame with no tag, 65,526 with one tag, 65,516 with two.
+// Then come MPEG audio frames (MPEG-1, MPEG-2 or MPEG-2.5, layer I, II or
+// III, a listed bitrate, no reserved emphasis) of the sample rate, channel
+// count and layer of the first, each lying wholly in the file before the
+// tags at its end (an APEv2 tag, then an ID3v1 tag). The first bytes after
+// a frame that are not a whole frame end the sound: a last frame cut short
+// (of any format), tags of any kind, zero bytes, text. Frames after such
+// bytes are not searched for (a search finds frame headers in junk too) and
+// do not play: the sound ends where the junk starts. A whole frame of
+// another format refuses the file.
 //
 // A first frame that is the encoder's info frame (input_sound/Mp3InfoFrame.h)
 // is no sound: the decoder never gets it. When its LAME tag records the
@@ -35,7 +37,7 @@
 // rate, channel count or layer after the first (the stream plays one
 // format). Refused without one: a file that cannot be read, one that ends
 // before its first frame ("no frames"), and one with more leading bytes to
-// pass over than the limit.
+// pass over than the limit (with no tag or after tags alike).
 #pragma once
 
 #include <cstddef>
@@ -63,8 +65,10 @@ struct Mp3Frames {
 };
 
 // True when the file open in file starts, after up to kMp3MaxLeadingBytes
-// zero bytes, with an ID3v2 tag or an MPEG audio frame header: the file is
-// meant as MP3. Moves the file's position.
+// zero bytes, with an ID3v2 tag or an MPEG audio frame header, or when it
+// starts with more zero bytes than that: the file is meant as MP3 (and
+// ReadMp3 refuses the latter, as it does too many after a tag, with the
+// limit as the reason). Moves the file's position.
 bool IsMp3File(FILE* file);
 
 // Walks the frames of the MP3 file open in file. True with frames filled in

@@ -5,8 +5,11 @@ MPEG-2 and MPEG-2.5 rates, variable bitrate, ID3 and APEv2 tags around the
 frames; files cut short, with bytes after the frames or zero bytes and two
 tags before them, or zero bytes first; lame's info frame alone, with its
 LAME tag's delay and padding past the frames, with a CRC that does not
-match, and in the middle of two files joined; silent layer I and II
-frames; and random bytes with a .mp3 name."""
+match, and in the middle of two files joined; ffmpeg's files
+(tests/input_sound/data), whose LAME tag's CRC covers another range, and
+lame's with its tag's CRC set over that range, in an info frame of 190
+bytes or more and in a shorter one; silent layer I and II frames; and
+random bytes with a .mp3 name."""
 import math
 import os
 import random
@@ -70,10 +73,22 @@ def lame_crc(data):
     return crc
 
 
-def with_lame_tag(mp3, frames, delay, padding, crc_matches=True):
+def ffmpeg_crc(frame, crc_at):
+    """The LAME tag's CRC as ffmpeg computes it: over the info frame's first
+    190 bytes, the CRC's own two bytes as 0, zero bytes past a shorter
+    frame's end."""
+    covered = bytearray(frame[:190].ljust(190, b'\0'))
+    for i in (crc_at, crc_at + 1):
+        if i < 190:
+            covered[i] = 0
+    return lame_crc(covered)
+
+
+def with_lame_tag(mp3, frames, delay, padding, crc_matches=True, info_frame_bytes=None):
     """mp3 with its info frame's frame count (kept where None) and its LAME
     tag's delay and padding set, the tag's CRC made to match unless asked
-    not to."""
+    not to: over lame's range, or over ffmpeg's where the info frame's
+    bytes are given."""
     out = bytearray(mp3)
     info = max(out.find(b'Info', 0, 40), out.find(b'Xing', 0, 40))
     tag = out.find(b'LAME', 0, 200)
@@ -81,7 +96,9 @@ def with_lame_tag(mp3, frames, delay, padding, crc_matches=True):
     if frames is not None:
         out[info + 8:info + 12] = struct.pack('>I', frames)
     out[tag + 21:tag + 24] = bytes([delay >> 4, (delay & 15) << 4 | padding >> 8, padding & 255])
-    if crc_matches:
+    if crc_matches and info_frame_bytes:
+        out[tag + 34:tag + 36] = struct.pack('>H', ffmpeg_crc(out[:info_frame_bytes], tag + 34))
+    elif crc_matches:
         out[tag + 34:tag + 36] = struct.pack('>H', lame_crc(out[:tag + 34]))
     return bytes(out)
 
@@ -92,8 +109,14 @@ def first_frame(mp3):
     return mp3[:72000 * kbits // 22050 + (mp3[2] >> 1 & 1)]
 
 
+def ffmpeg_file(name):
+    with open(os.path.join(seedkit.ROOT, 'tests', 'input_sound', 'data', name + '.mp3'), 'rb') as f:
+        return f.read()
+
+
 random.seed(3)
 game = lame(22050, 1, ['-b', '64'])
+short_info = lame(22050, 1, ['-b', '56'])
 seedkit.write_seeds({
     # Imperfect files that play what is whole of them.
     'cut-short.mp3': game[:-100],
@@ -111,6 +134,14 @@ seedkit.write_seeds({
     'lame-tag-counts-fewer.mp3': with_lame_tag(game, 4, 576, 4095),
     'lame-tag-bad-crc.mp3': with_lame_tag(game, None, 0, 0, crc_matches=False),
     'two-joined.mp3': game + game,
+    # ffmpeg's LAME tag CRC, as ffmpeg wrote it and set on lame's files: in
+    # an info frame of 208 bytes and in one of 182.
+    'ffmpeg-22050-mono.mp3': ffmpeg_file('ffmpeg-sweep-22050-mono'),
+    'ffmpeg-44100-mono-96k.mp3': ffmpeg_file('ffmpeg-sweep-44100-mono-96k'),
+    'ffmpeg-44100-stereo.mp3': ffmpeg_file('ffmpeg-sweep-44100-stereo'),
+    'ffmpeg-crc-tag-past-frames.mp3': with_lame_tag(game, None, 4095, 4095, info_frame_bytes=len(first_frame(game))),
+    'ffmpeg-crc-short-info-frame.mp3': with_lame_tag(short_info, None, 576, 1000,
+                                                     info_frame_bytes=len(first_frame(short_info))),
     'game-44100-mono-96k.mp3': lame(44100, 1, ['-m', 'm', '-b', '96']),
     '48000-stereo.mp3': lame(48000, 2, ['-b', '64']),
     '32000-joint-vbr.mp3': lame(32000, 2, ['-V', '6']),

@@ -179,9 +179,12 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
         {"30K-zeros-first.mp3", std::string(30 << 10, '\0') + mp3, nullptr, true},
         {"64K-zeros-first.mp3", std::string(kMp3MaxLeadingBytes, '\0') + mp3, nullptr, true},
         {"zeros-before-id3.mp3", std::string(1024, '\0') + id3 + mp3, nullptr, true},
-        // Past the zero bytes that are passed over, nothing says what it is.
+        // Zero bytes past the limit of what is passed over, with a tag first
+        // or not: the limit is the reason.
         {"64K-and-1-zeros-first.mp3", std::string(kMp3MaxLeadingBytes + 1, '\0') + mp3,
-         "Unrecognized music format (only WAV and MP3 files are played)"},
+         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},
+        {"id3-64K-zeros.mp3", id3 + std::string(kMp3MaxLeadingBytes, '\0') + mp3,
+         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},
         {"recording-stopped.wav", wav.substr(0, wav.size() - 1000), nullptr, true},
         {"recording-stopped-mid-sample.wav", wav.substr(0, wav.size() - 1001), nullptr, true},
     };
@@ -211,12 +214,13 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
             EXPECT_GE(soundtest::LoudSeconds(played.data(), played.size() / 4, 2, 44100), kShareThatPlays * kToneSeconds);
         }
 
-        // An MP3 file (after up to the limit of zero bytes) is no sound
-        // effect; other bytes are a bad WAVE file.
+        // An MP3 file (after up to the limit of zero bytes, or with more
+        // zero bytes than that) is no sound effect; other bytes are a bad
+        // WAVE file.
         const std::string_view start =
             std::string_view(sound.bytes).substr(std::min(sound.bytes.find_first_not_of('\0'), sound.bytes.size()));
-        const bool mp3 = sound.bytes.size() - start.size() <= kMp3MaxLeadingBytes &&
-                         (start.starts_with("ID3") || start.starts_with("\xFF"));
+        const bool mp3 = sound.bytes.size() - start.size() > kMp3MaxLeadingBytes ||
+                         start.starts_with("ID3") || start.starts_with("\xFF");
         const char* effectReason =
             std::string(sound.name).ends_with(".wav") ? sound.reason
             : mp3 ? "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)"

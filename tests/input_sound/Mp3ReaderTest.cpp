@@ -1,8 +1,10 @@
 // The MP3 reader and the decoder behind it: files made by lame and sox at
-// test time, as the game's music is made, and layer I frames made here. The
-// decoder gets exactly the frames, without the tags around them or lame's
-// info frame; what plays is exactly the samples that were encoded, sample
-// for sample, where a LAME tag that fits the frames says where they lie,
+// test time, as the game's music is made, files ffmpeg made
+// (tests/input_sound/data/README.md), and layer I frames and info frames
+// made here. The decoder gets exactly the frames, without the tags around
+// them or the info frame; what plays is exactly the samples that were
+// encoded, sample for sample, where a LAME tag that fits the frames says
+// where they lie,
 // and every sample of the frames where none does; a run of frames ends at
 // the first bytes that are no whole frame; what holds no frame that plays,
 // or changes its format, is refused with the reason.
@@ -21,6 +23,7 @@
 
 #include "LoudSpan.h"
 #include "SoundFixture.h"
+#include "input_sound/Mp3InfoFrame.h"
 #include "input_sound/Mp3Reader.h"
 #include "input_sound/Mp3Samples.h"
 #include "input_sound/SoundFileLimits.h"
@@ -77,6 +80,52 @@ Tone MeasureTone(const std::vector<int16_t>& samples, int channels, uint32_t rat
 constexpr double kToneHertz = 440;
 constexpr double kToneRms = 0.5 * 32768 / M_SQRT2;
 
+// The files lame makes in these tests: layer III at each MPEG rate
+// (MPEG-2.5, 2 and 1), mono and stereo, at lame's own bitrate, at 128
+// kbit/s and at variable bitrate. lame writes its LAME tag in each (tagged)
+// but those whose info frame is too short to hold one: 8000, 12000 and
+// 22050 Hz mono at lame's own bitrates.
+struct LameFile {
+    const char* rate;
+    int channels;
+    std::vector<std::string> options;
+    bool tagged;
+};
+
+const std::vector<LameFile> kLameFiles = {
+    {"8000", 1, {}, false},        {"11025", 2, {}, true},        {"12000", 1, {}, false},
+    {"16000", 2, {}, true},        {"22050", 1, {}, false},       {"24000", 2, {}, true},
+    {"32000", 1, {}, true},        {"48000", 2, {}, true},        {"44100", 2, {"-b", "128"}, true},
+    {"22050", 1, {"-b", "128"}, true}, {"44100", 1, {"-V", "2"}, true}, {"22050", 2, {"-V", "2"}, true},
+};
+
+// A name for the file of l: its rate, channels and options.
+std::string LameFileName(const LameFile& l) {
+    std::string name = std::string("t") + l.rate + "-" + std::to_string(l.channels);
+    for (const std::string& option : l.options) name += option;
+    return name;
+}
+
+// The files ffmpeg made of the tests' sweep (tests/input_sound/data): each
+// starts with ffmpeg's ID3v2 tag, then its info frame.
+struct FfmpegFile {
+    const char* name;
+    const char* rate;
+    int channels;
+    uint64_t infoFrameBytes;
+};
+
+constexpr uint64_t kFfmpegId3Bytes = 45;
+const std::vector<FfmpegFile> kFfmpegFiles = {
+    {"ffmpeg-sweep-22050-mono", "22050", 1, 182},
+    {"ffmpeg-sweep-44100-mono-96k", "44100", 1, 313},
+    {"ffmpeg-sweep-44100-stereo", "44100", 2, 208},
+};
+
+std::string FfmpegFilePath(const FfmpegFile& f) {
+    return std::string(GP2X_TEST_SOURCE_DIR) + "/tests/input_sound/data/" + f.name + ".mp3";
+}
+
 class Mp3ReaderTest : public testing::Test {
 protected:
     // Makes 0.3 s of the tone (or of a sweep from 200 to 2000 Hz) at rate
@@ -95,7 +144,14 @@ protected:
         return mp3;
     }
 
-    // The samples of the WAVE file name.wav that Encode made.
+    // Makes the sweep of f again (as the WAVE file f.name.wav) and returns
+    // f's path.
+    std::string Sweep(const FfmpegFile& f) {
+        soundtest::MakeTone(dir.File(std::string(f.name) + ".wav"), f.rate, f.channels, "0.3", "200-2000");
+        return FfmpegFilePath(f);
+    }
+
+    // The samples of the WAVE file name.wav that Encode or Sweep made.
     std::vector<int16_t> Encoded(const std::string& name) {
         const std::string wav = testsupport::ReadFile(dir.File(name + ".wav"));
         const size_t data = wav.find("data");
@@ -218,9 +274,10 @@ uint16_t LameTagCrc(const std::string& bytes) {
     return crc;
 }
 
-// The info frame of a file lame wrote, and where its fields lie: the frame
-// count after "Info" and its flags, the delay and padding 21 bytes into the
-// LAME tag (12 bits each), the CRC 34 bytes into it.
+// The info frame of a file lame or ffmpeg wrote, and where its fields lie:
+// the frame count after "Info" and its flags, the LAME tag after the four
+// fields they name (120 bytes after "Info"), the delay and padding 21 bytes
+// into it (12 bits each), the CRC 34 bytes into it.
 struct LameInfoFrame {
     size_t frames = 0;
     size_t delayAndPadding = 0;
@@ -228,9 +285,10 @@ struct LameInfoFrame {
 };
 
 LameInfoFrame FindLameInfoFrame(const std::string& mp3) {
-    const size_t info = mp3.find("Info"), lame = mp3.find("LAME");
-    EXPECT_LT(info, 40u);
-    EXPECT_LT(lame, 200u);
+    const size_t info = mp3.find("Info");
+    EXPECT_LT(info, 100u);
+    EXPECT_EQ(mp3.substr(info + 4, 4), std::string("\0\0\0\x0f", 4));
+    const size_t lame = info + 120;
     return {info + 8, lame + 21, lame + 34};
 }
 
@@ -289,11 +347,9 @@ TEST_F(Mp3ReaderTest, TheDecoderGetsTheFramesWithoutTheTags) {
     }
 }
 
-// Where lame wrote an info frame with its LAME tag (every file here but
-// those whose frames are too short to hold one: 8000, 12000 and 22050 Hz
-// mono at lame's own bitrates), exactly as many samples play as were
-// encoded (EachSampleEncodedPlaysAtItsPlace: each at its place); elsewhere
-// every sample of the frames plays.
+// Where lame wrote an info frame with its LAME tag (kLameFiles), exactly as
+// many samples play as were encoded (EachSampleEncodedPlaysAtItsPlace: each
+// at its place); elsewhere every sample of the frames plays.
 TEST_F(Mp3ReaderTest, EachRateAndLayerPlaysExactlyTheSamplesEncoded) {
     enum class Plays { kEncoded, kEveryFrame, kSilentFrames };
     struct Made {
@@ -305,27 +361,11 @@ TEST_F(Mp3ReaderTest, EachRateAndLayerPlaysExactlyTheSamplesEncoded) {
         Plays plays;
     };
     std::vector<Made> files;
-    // Layer III by lame at each MPEG rate (MPEG-2.5, 2 and 1), mono and
-    // stereo, at lame's own bitrate, at 128 kbit/s and at variable bitrate.
-    struct Lame {
-        const char* rate;
-        int channels;
-        std::vector<std::string> options;
-        Plays plays;
-    };
-    const std::vector<Lame> lame = {
-        {"8000", 1, {}, Plays::kEveryFrame},       {"11025", 2, {}, Plays::kEncoded},
-        {"12000", 1, {}, Plays::kEveryFrame},      {"16000", 2, {}, Plays::kEncoded},
-        {"22050", 1, {}, Plays::kEveryFrame},      {"24000", 2, {}, Plays::kEncoded},
-        {"32000", 1, {}, Plays::kEncoded},         {"48000", 2, {}, Plays::kEncoded},
-        {"44100", 2, {"-b", "128"}, Plays::kEncoded}, {"22050", 1, {"-b", "128"}, Plays::kEncoded},
-        {"44100", 1, {"-V", "2"}, Plays::kEncoded},   {"22050", 2, {"-V", "2"}, Plays::kEncoded},
-    };
-    for (const Lame& l : lame) {
+    for (const LameFile& l : kLameFiles) {
         const uint32_t hz = static_cast<uint32_t>(std::stoul(l.rate));
-        std::string name = std::string("t") + l.rate + "-" + std::to_string(l.channels);
-        for (const std::string& option : l.options) name += option;
-        files.push_back({name, Encode(name, l.rate, l.channels, l.options), hz, l.channels, hz >= 32000 ? 1152u : 576u, l.plays});
+        const std::string name = LameFileName(l);
+        files.push_back({name, Encode(name, l.rate, l.channels, l.options), hz, l.channels, hz >= 32000 ? 1152u : 576u,
+                         l.tagged ? Plays::kEncoded : Plays::kEveryFrame});
     }
     // Layer II by sox: MPEG-1 at 44100 Hz and MPEG-2 at 22050 Hz, mono.
     files.push_back({"l2-44100", Encode("l2-44100", "44100", 1, {}, true), 44100, 1, 1152, Plays::kEveryFrame});
@@ -354,29 +394,34 @@ TEST_F(Mp3ReaderTest, EachRateAndLayerPlaysExactlyTheSamplesEncoded) {
     }
 }
 
-// Each sample lame encoded plays at its place: a sweep from 200 to 2000 Hz
-// (no shift of it looks like another), encoded at 44100 Hz (MPEG-1) and
-// 22050 Hz (MPEG-2), mono and stereo, at a constant and a variable bitrate,
-// plays exactly the encoded sweep but for the coding error (lame's constant
-// bitrate plays it at 0.95 of its level, 5% of its root mean square left
-// over; its variable bitrate leaves under 0.2%). A sample too early or too
-// late leaves 9% to 19%, and the least is then at that shift; the bound of
-// 10% holds for the shift found, against a misplacement beyond the shifts
-// tried.
+// Each sample encoded plays at its place: a sweep from 200 to 2000 Hz (no
+// shift of it looks like another), encoded by lame in each of kLameFiles
+// that it tags (MPEG-2.5, 2 and 1, mono and stereo, constant and variable
+// bitrate) and by ffmpeg (kFfmpegFiles), plays exactly the encoded sweep
+// but for the coding error (a constant bitrate plays it at 0.95 of its
+// level, 5% to 5.5% of its root mean square left over; lame's variable
+// bitrate leaves under 0.2%). A sample too early or too late leaves 9% to
+// 19%, and the least is then at that shift; the bound of 10% holds for the
+// shift found, against a misplacement beyond the shifts tried.
 TEST_F(Mp3ReaderTest, EachSampleEncodedPlaysAtItsPlace) {
-    struct Lame {
-        const char* rate;
+    struct Made {
+        std::string name;
+        std::string path;
         int channels;
-        std::vector<std::string> options;
     };
-    for (const Lame& l : {Lame{"44100", 2, {"-b", "128"}}, Lame{"22050", 1, {"-b", "128"}}, Lame{"44100", 1, {"-V", "2"}},
-                          Lame{"22050", 2, {"-V", "2"}}}) {
-        SCOPED_TRACE(std::string(l.rate) + " Hz, " + std::to_string(l.channels) + " channels, " + l.options[0]);
-        const std::string mp3 = Encode("sweep", l.rate, l.channels, l.options, false, true);
-        const std::vector<int16_t> encoded = Encoded("sweep");
-        const std::vector<int16_t> samples = Delivered(mp3);
+    std::vector<Made> files;
+    for (const LameFile& l : kLameFiles) {
+        if (!l.tagged) continue;
+        const std::string name = LameFileName(l);
+        files.push_back({name, Encode(name, l.rate, l.channels, l.options, false, true), l.channels});
+    }
+    for (const FfmpegFile& f : kFfmpegFiles) files.push_back({f.name, Sweep(f), f.channels});
+    for (const Made& made : files) {
+        SCOPED_TRACE(made.name);
+        const std::vector<int16_t> encoded = Encoded(made.name);
+        const std::vector<int16_t> samples = Delivered(made.path);
         EXPECT_EQ(samples.size(), encoded.size());
-        const Alignment alignment = Align(samples, encoded, l.channels);
+        const Alignment alignment = Align(samples, encoded, made.channels);
         EXPECT_EQ(alignment.shift, 0);
         EXPECT_LT(alignment.difference, 0.1);
     }
@@ -386,7 +431,10 @@ TEST_F(Mp3ReaderTest, EachSampleEncodedPlaysAtItsPlace) {
 // the frames after the info frame, 1152 samples each) is followed where it
 // fits the frames, changed or not, and the file plays exactly the samples
 // the reader says: the encoder's delay left out with the decoder's 529, the
-// padding only where the last frame the tag counts is the file's last.
+// padding only where the last frame the tag counts is the file's last. So
+// is the LAME tag in ffmpeg's files (its CRC over ffmpeg's range; in lame's
+// too at 44100 Hz stereo), which record the same delay and padding as
+// lame's, unless the CRC matches neither range.
 TEST_F(Mp3ReaderTest, TheLameTagIsFollowedWhereItFitsTheFrames) {
     const std::string mono = testsupport::ReadFile(Encode("mono", "44100", 1));
     const uint32_t counted = LoadBe32(mono, FindLameInfoFrame(mono).frames);
@@ -395,31 +443,119 @@ TEST_F(Mp3ReaderTest, TheLameTagIsFollowedWhereItFitsTheFrames) {
     // The info frame and the first three frames after it.
     const std::string four = mono.substr(0, FirstFramesBytes(mono, 4));
     struct Case {
-        const char* what;
+        std::string what;
         std::string bytes;
+        uint64_t offset;  // of the frames after the info frame
         uint64_t skip;
         uint64_t played;
     };
-    const std::vector<Case> cases = {
-        {"as lame wrote it", mono, 576 + 529, 13230},
-        {"cut short in its last frame", mono.substr(0, mono.size() - 10), 576 + 529, samples - 1152 - 576 - 529},
-        {"with another file's frames joined on", mono + mono.substr(info), 576 + 529, 2 * samples - 576 - 529},
-        {"with a padding shorter than the decoder's delay", WithTag(mono, counted, 576, 100), 576 + 529,
+    std::vector<Case> cases = {
+        {"as lame wrote it", mono, info, 576 + 529, 13230},
+        {"cut short in its last frame", mono.substr(0, mono.size() - 10), info, 576 + 529, samples - 1152 - 576 - 529},
+        {"with another file's frames joined on", mono + mono.substr(info), info, 576 + 529, 2 * samples - 576 - 529},
+        {"with a padding shorter than the decoder's delay", WithTag(mono, counted, 576, 100), info, 576 + 529,
          samples - 576 - 529},
-        {"with the largest delay and padding, which fit", WithTag(mono, counted, 4095, 4095), 4095 + 529,
+        {"with the largest delay and padding, which fit", WithTag(mono, counted, 4095, 4095), info, 4095 + 529,
          samples - 4095 - 4095},
-        {"with a delay past its frames", WithTag(four, 3, 4095, 0), 0, 3 * 1152},
-        {"with a padding that leaves no sample", WithTag(four, 3, 576, 4095), 0, 3 * 1152},
-        {"with a CRC that does not match", WithTag(mono, counted, 0, 1170, false), 0, samples},
+        {"with a delay past its frames", WithTag(four, 3, 4095, 0), info, 0, 3 * 1152},
+        {"with a padding that leaves no sample", WithTag(four, 3, 576, 4095), info, 0, 3 * 1152},
+        {"with a CRC that does not match", WithTag(mono, counted, 0, 1170, false), info, 0, samples},
     };
+    for (const FfmpegFile& f : kFfmpegFiles) {
+        const std::string bytes = testsupport::ReadFile(FfmpegFilePath(f));
+        const uint32_t frames = LoadBe32(bytes, FindLameInfoFrame(bytes).frames);
+        const uint64_t perFrame = std::string(f.rate) == "44100" ? 1152 : 576;
+        const uint64_t offset = kFfmpegId3Bytes + f.infoFrameBytes;
+        cases.push_back({f.name, bytes, offset, 576 + 529, std::stoul(f.rate) * 3 / 10});
+        cases.push_back({std::string(f.name) + " with a CRC that matches neither range",
+                         WithTag(bytes, frames, 576, 0, false), offset, 0, frames * perFrame});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::WriteFile(dir.File("tagged.mp3"), c.bytes);
         const Mp3Frames frames = Walk(dir.File("tagged.mp3"));
-        EXPECT_EQ(frames.offset, info);
+        EXPECT_EQ(frames.offset, c.offset);
         EXPECT_EQ(frames.skip, c.skip);
         EXPECT_EQ(frames.played, c.played);
-        EXPECT_EQ(Delivered(dir.File("tagged.mp3")).size(), c.played);
+        EXPECT_EQ(Delivered(dir.File("tagged.mp3")).size(), c.played * static_cast<uint64_t>(frames.channels));
+    }
+}
+
+// An info frame as lame lays it out after the frame header and sideInfo
+// bytes of side information, bytes long: "Info" with all four fields (10
+// frames), then a LAME tag with the delay and padding given and its CRC
+// over the range given, zero bytes after it.
+enum class CrcRange { kLame, kFfmpeg, kNeither };
+
+std::string InfoFrame(const std::string& header, size_t sideInfo, size_t bytes, uint32_t delay, uint32_t padding,
+                      CrcRange range) {
+    std::string frame = header + std::string(sideInfo, '\0') + "Info" + std::string("\0\0\0\x0f\0\0\0\x0a", 8);
+    frame += std::string("\0\0\x10\0", 4);
+    for (int i = 0; i < 100; ++i) frame += static_cast<char>(i * 255 / 100);
+    frame += std::string("\0\0\0\x39", 4);
+    const size_t lame = frame.size();
+    frame += "LAME3.100" + std::string(27, '\0');
+    frame[lame + 21] = static_cast<char>(delay >> 4);
+    frame[lame + 22] = static_cast<char>((delay & 0xF) << 4 | padding >> 8);
+    frame[lame + 23] = static_cast<char>(padding & 0xFF);
+    frame.resize(bytes, '\0');
+    // ffmpeg's range: the first 190 bytes, the CRC's as 0, zero bytes past
+    // the frame's end.
+    std::string first = frame.substr(0, 190);
+    first.resize(190, '\0');
+    if (lame + 34 < 190) first[lame + 34] = '\0';
+    if (lame + 35 < 190) first[lame + 35] = '\0';
+    const uint16_t lameCrc = LameTagCrc(frame.substr(0, lame + 34)), ffmpegCrc = LameTagCrc(first);
+    uint16_t crc = range == CrcRange::kLame ? lameCrc : ffmpegCrc;
+    if (range == CrcRange::kNeither) {
+        while (crc == lameCrc || crc == ffmpegCrc) ++crc;
+    }
+    frame[lame + 34] = static_cast<char>(crc >> 8);
+    frame[lame + 35] = static_cast<char>(crc & 0xFF);
+    return frame;
+}
+
+// A LAME tag is read where its CRC matches lame's range or ffmpeg's
+// (Mp3InfoFrame.h), only from the bytes of the frame given: each frame here
+// lies in memory before other bytes, which would make a tag read past the
+// frame's end match, or one of ffmpeg's range (which takes zero bytes past
+// a short frame's end) not match.
+TEST_F(Mp3ReaderTest, ALameTagIsReadWhereItsCrcMatchesOnlyFromTheFramesBytes) {
+    const std::string mono1 = "\xFF\xFB\x50\xC4", mono2 = "\xFF\xF3\x70\xC4";
+    // An MPEG-1 mono frame of 208 bytes (its first kMp3InfoFrameBytes are
+    // read), whose LAME tag ends 177 bytes in, and an MPEG-2 mono frame of
+    // 182 bytes, whose LAME tag ends 169 bytes in.
+    struct Case {
+        const char* what;
+        std::string bytes;  // in memory from the frame on
+        size_t frameBytes;  // given to the reader
+        size_t sideInfo;
+        bool tag;
+    };
+    const std::string junk(64, '\xA5');
+    const auto mpeg1 = [&](CrcRange range) { return InfoFrame(mono1, 17, 208, 576, 1170, range); };
+    const auto mpeg2 = [&](CrcRange range) { return InfoFrame(mono2, 9, 182, 576, 873, range); };
+    const std::vector<Case> cases = {
+        {"lame's range", mpeg1(CrcRange::kLame) + junk, kMp3InfoFrameBytes, 17, true},
+        {"ffmpeg's range", mpeg1(CrcRange::kFfmpeg) + junk, kMp3InfoFrameBytes, 17, true},
+        {"neither range", mpeg1(CrcRange::kNeither) + junk, kMp3InfoFrameBytes, 17, false},
+        {"ffmpeg's range past a short frame's end", mpeg2(CrcRange::kFfmpeg) + junk, 182, 9, true},
+        {"lame's range in a short frame", mpeg2(CrcRange::kLame) + junk, 182, 9, true},
+        // The frame's bytes end one byte before its LAME tag's, which lies
+        // whole in memory after them.
+        {"a tag past the frame's end", mpeg1(CrcRange::kLame), 176, 17, false},
+        {"a tag past the frame's end, ffmpeg's range", mpeg2(CrcRange::kFfmpeg), 168, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> bytes(c.bytes.begin(), c.bytes.end());
+        Mp3InfoFrame info;
+        EXPECT_TRUE(ReadMp3InfoFrame(bytes.data(), c.frameBytes, c.sideInfo, info));
+        EXPECT_TRUE(info.counted);
+        EXPECT_EQ(info.frames, 10u);
+        EXPECT_EQ(info.lameTag, c.tag);
+        EXPECT_EQ(info.delay, c.tag ? 576u : 0u);
+        EXPECT_EQ(info.padding, c.tag ? (c.sideInfo == 17 ? 1170u : 873u) : 0u);
     }
 }
 
@@ -432,9 +568,12 @@ TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
     damagedApe[damagedApe.size() - 17] = '\x7F';  // the footer's size: past the start of the file
     std::string freeFormat = mono.substr(0, 4);
     freeFormat[2] = static_cast<char>(freeFormat[2] & 0x0F);
-    // What passes over the most leading bytes: the tag's 10-byte header,
-    // then zero bytes up to the limit.
+    // The most leading bytes passed over: zero bytes up to the limit, which
+    // counts each tag's 10-byte header too (65,536 zero bytes with no tag,
+    // 65,526 with one, 65,516 with two).
+    const std::string mostZeros(kMp3MaxLeadingBytes, '\0');
     const std::string mostLeading = kId3v2 + std::string(kMp3MaxLeadingBytes - 10, '\0');
+    const std::string mostWithTwoTags = kId3v2 + std::string(kMp3MaxLeadingBytes - 20, '\0') + kId3v2;
     struct Case {
         const char* what;
         std::string bytes;
@@ -449,7 +588,10 @@ TEST_F(Mp3ReaderTest, TheFramesEndAtTheFirstBytesThatAreNoWholeFrame) {
         {"a free-format header", mono + freeFormat + std::string(400, 'x'), 0, whole.count},
         {"a cut frame of another format", mono + stereo.substr(0, 100), 0, whole.count},
         {"junk between frames", mono + "junk" + mono, 0, whole.count},
+        {"the most zero bytes passed over", mostZeros + mono, mostZeros.size(), whole.count},
         {"the most leading bytes passed over", mostLeading + mono, mostLeading.size(), whole.count},
+        {"the most leading bytes passed over, with two tags", mostWithTwoTags + mono, mostWithTwoTags.size(),
+         whole.count},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,6 +619,8 @@ TEST_F(Mp3ReaderTest, RefusesWhatHoldsNoFrameThatPlaysOrChangesItsFormat) {
     };
     const std::string changes = "Bad MP3 file (the rate, channel count or layer changes at byte ";
     const std::string damagedTag = "Bad MP3 file (damaged ID3 tag at byte ";
+    const std::string tooMuchLeading =
+        "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)";
     const std::vector<Case> cases = {
         {mono + stereo, changes + std::to_string(mono.size()) + ")"},
         {stereo + fast, changes + std::to_string(stereo.size()) + ")"},
@@ -491,9 +635,13 @@ TEST_F(Mp3ReaderTest, RefusesWhatHoldsNoFrameThatPlaysOrChangesItsFormat) {
         {kId3v2 + std::string(100, '\0'), "Bad MP3 file (no frames)"},
         // lame's info frame alone holds no sound.
         {kId3v2 + mono.substr(0, FirstFramesBytes(mono, 1)), "Bad MP3 file (no frames after the info frame at byte 22)"},
-        // One zero byte more than the limit lets pass.
-        {kId3v2 + std::string(kMp3MaxLeadingBytes - 9, '\0') + mono,
-         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},
+        // One zero byte more than the limit lets pass, with no tag, one or
+        // two.
+        {std::string(kMp3MaxLeadingBytes + 1, '\0') + mono, tooMuchLeading},
+        {kId3v2 + std::string(kMp3MaxLeadingBytes - 9, '\0') + mono, tooMuchLeading},
+        {kId3v2 + std::string(kMp3MaxLeadingBytes - 19, '\0') + kId3v2 + mono, tooMuchLeading},
+        // Zero bytes alone past the limit.
+        {std::string(kMp3MaxLeadingBytes + 1, '\0'), tooMuchLeading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

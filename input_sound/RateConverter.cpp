@@ -66,7 +66,8 @@ size_t RateConverter::Convert(const int16_t* in, size_t inCount, size_t& used, i
 }
 
 bool RateConverter::Restart() {
-    soxr_clear(converter_);
     discard_ = 0;
+    // libsoxr sets itself up anew, which can fail (it allocates).
+    if (soxr_clear(converter_)) return false;
     return !warm_ || WarmUp();
 }

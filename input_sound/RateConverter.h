@@ -9,10 +9,18 @@
 // allocating is fine, by running silence through in one call larger than
 // any the stream makes: the buffers our calls fill and empty (libsoxr's
 // input and output) then hold more than those calls will ever need. The
-// buffers between libsoxr's stages follow its own fill pattern, not our
-// calls: the warm-up grows them through its stretch of silence, and one may
-// still, rarely, grow later by a few kilobytes. Convert allocates nothing
-// else.
+// buffers between libsoxr's stages follow its own fill pattern, set by how
+// far the conversion has come, not by our calls: the warm-up grows them as
+// far as its stretch of silence goes. Converting to 44,100 Hz, mono or
+// stereo, no rate from 1,000 to 384,000 Hz (every 25 Hz to 50,000, every
+// 500 Hz above) grows one later, over the first 30 s of the sound and more
+// (10 minutes at the common rates), but 7,350 Hz: there one such buffer per
+// channel grows once, from 24 to 32 KB, 27,000 to 28,000 frames into the
+// conversion (about 2.6 s into the sound, after the warm-up's 8,192
+// frames). A warm-up long enough to pass that point (28,672 frames) would
+// make opening the stream cost several times more (at 7,350 Hz about 3 to
+// 9 ms in place of 0.4 to 2 ms), so that growth is left to the audio
+// thread. Convert allocates nothing else.
 #pragma once
 
 #include <soxr.h>

@@ -65,7 +65,7 @@ enum class StreamPlay { kOnce, kLooped };
 // except in a looped stream a read of the first sample after a read that
 // ended at the stream's end, which is the loop's next pass.
 // Reading allocates nothing else (the source's reads and restarts do not,
-// input_sound/SampleSource.h) but the rare late growth of a buffer inside
-// libsoxr (input_sound/RateConverter.h): a looped stream's converter is
-// warmed up here.
+// input_sound/SampleSource.h) but one late growth of a buffer inside
+// libsoxr at 7,350 Hz (input_sound/RateConverter.h): a looped stream's
+// converter is warmed up here.
 SDL_RWops* OpenSoundStream(std::unique_ptr<SampleSource> source, const StreamFormat& format, StreamPlay play);

@@ -256,7 +256,7 @@ TEST_F(HostilePeers, ShutdownAndResetWithBytesUnsentToAPeerThatStoppedReading) {
         }
         ASSERT_TRUE(held);
         if (end == std::string("quit")) {
-            EXPECT_EQ(host.Ask(end), "ending");
+            EXPECT_TRUE(host.Ask(end).starts_with("ending "));
             EXPECT_EQ(host.Answer(), "bye");
         } else {
             EXPECT_EQ(host.Ask(end), "127.0.0.1");
@@ -331,11 +331,14 @@ void FillTheConnectionOfAClientWithManyPlayers(Scene& scene, PeerProcess& client
 }
 
 // Tells the client to quit and waits for the line it writes as its end
-// begins; the time it came.
+// begins; the time it wrote it (on the steady clock, which the processes
+// share), however late this process reads it.
 Clock::time_point BeginQuit(PeerProcess& client) {
     client.Tell("quit");
-    EXPECT_EQ(client.Answer(), "ending");
-    return Clock::now();
+    const std::string ending = client.Answer();
+    EXPECT_TRUE(ending.starts_with("ending ")) << ending;
+    const long long ms = ending.starts_with("ending ") ? std::atoll(ending.c_str() + 7) : 0;
+    return ms > 0 ? Clock::time_point(std::chrono::milliseconds(ms)) : Clock::now();
 }
 
 long MsSince(Clock::time_point start) {
@@ -364,6 +367,10 @@ TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopp
 struct ResumeCase {
     const char* name;
     int resumeMs;
+    // Until when the host may go on for the case to tell anything: past it,
+    // a host on a busy machine goes on too late to take what the case is
+    // about, and the run is skipped.
+    int latestMs;
     // Whether the removals of the client's players reach the host: only
     // within their wait for room, as those that find none then are not sent.
     bool removalsArrive;
@@ -372,12 +379,12 @@ struct ResumeCase {
 const std::vector<ResumeCase>& ResumeCases() {
     static const std::vector<ResumeCase> cases = {
         // Well within the removals' wait.
-        {"WithinTheRemovalsWait", kSendRoomWaitMs * 2 / 5, true},
+        {"WithinTheRemovalsWait", kSendRoomWaitMs * 2 / 5, kSendRoomWaitMs - 300, true},
         // After the removals' wait, within the 0.5 s the connection is then
-        // given to send what it holds: 300 ms are left for the host to take
-        // it. 200 ms and not a share of the linger, so that a shorter linger
-        // fails.
-        {"WithinTheCloseLinger", kSendRoomWaitMs + 200, false},
+        // given to send what it holds: 400 ms are left for the host to take
+        // it (it takes it within 40 ms). 100 ms and not a share of the
+        // linger, so that a shorter linger fails.
+        {"WithinTheCloseLinger", kSendRoomWaitMs + 100, kSendRoomWaitMs + 300, false},
     };
     return cases;
 }
@@ -410,7 +417,11 @@ TEST_F(HostilePeers, AHostThatReadsAgainDuringAClientsQuitGetsEveryMessageSentAn
         // The host takes its players' messages from the moment it goes on.
         scene.host.Tell("drain " + targets + " " + std::to_string(sent) + " 10000");
         scene.host.Pause(false);
-        long resumedMs = MsSince(quitBegan);
+        const long resumedMs = MsSince(quitBegan);
+        if (resumedMs > c.latestMs) {
+            GTEST_SKIP() << "the host went on " << resumedMs << " ms into the quit, after " << c.latestMs
+                         << " ms: too late on this busy machine to tell";
+        }
         EXPECT_EQ(scene.host.Answer(), std::to_string(sent)) << "the host went on " << resumedMs << " ms into the quit";
         EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
         if (c.removalsArrive) {

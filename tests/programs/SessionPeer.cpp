@@ -13,7 +13,9 @@
 //   sender               last sender     count                visible players
 //   playerid K           id              name ID              name
 //   addresses            address list
-//   quit                 ends the session: "ending" as the end begins, "bye" once it is over
+//   quit                 ends the session: "ending MS" as the end begins (MS: the steady clock's
+//                        milliseconds then, which every process of the machine shares), "bye"
+//                        once it is over
 //   flood FROM TOS N SIZE
 //                        sends up to N messages of SIZE bytes, to the players TOS (ids joined by
 //                        commas) in turn, stopping at the first that fails: how many were sent
@@ -157,7 +159,8 @@ int main() {
     while (std::getline(std::cin, line) && line != "quit") {
         std::cout << Run(line) << std::endl;
     }
-    std::cout << "ending" << std::endl;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::cout << "ending " << std::chrono::duration_cast<std::chrono::milliseconds>(now).count() << std::endl;
     g_netSession->EndAtShutdown();
     delete g_netSession;
     g_netSession = nullptr;

@@ -18,7 +18,6 @@
 
 #include "HoldingRelay.h"
 #include "SessionTestSupport.h"
-#include "hawknl/SocketTable.h"
 #include "net/SessionLimits.h"
 
 // Named, so that its helpers stay apart from other files' in a unity build.
@@ -35,11 +34,15 @@ using sessiontest::ReadMessage;
 using sessiontest::RegistrationPayload;
 
 constexpr int kPort = 26000;
-// What a client's quit may take beyond its waits for its host: reading the
-// command, stopping the session thread, the process's end. That took under
-// 40 ms in every build (release, ASan, TSan, ARM under the emulator), also
-// with a dozen such quits at once; the rest is room for a busy machine.
-constexpr int kQuitSlackMs = 1000;
+// The longest a client's quit from a stopped host may take, command to end:
+// about 3 s is what a user is told (the removals' 2.5 s wait for room, then
+// the network library's 0.5 s close linger), and the quit's own work
+// (reading the command, stopping the session thread, the process's end)
+// took under 40 ms in every build (release, ASan, TSan, ARM under the
+// emulator), also with a dozen such quits at once; the rest is room for a
+// busy machine. A fixed figure, not one made of the waits, so that a longer
+// wait or linger fails.
+constexpr int kMostQuitFromAStoppedHostMs = 4000;
 
 // A host process with one player of its own, and the bad peers of a case.
 struct Scene {
@@ -252,7 +255,12 @@ TEST_F(HostilePeers, ShutdownAndResetWithBytesUnsentToAPeerThatStoppedReading) {
             before = queue;
         }
         ASSERT_TRUE(held);
-        EXPECT_EQ(host.Ask(end), end == std::string("quit") ? "bye" : "127.0.0.1");
+        if (end == std::string("quit")) {
+            EXPECT_TRUE(host.Ask(end).starts_with("ending "));
+            EXPECT_EQ(host.Answer(), "bye");
+        } else {
+            EXPECT_EQ(host.Ask(end), "127.0.0.1");
+        }
     }
 }
 
@@ -296,9 +304,14 @@ TEST_F(HostilePeers, FastClientWaitsForAHostThatReadsLateAndKeepsItsSessionAndPl
 // Has the client join at the port and create players until its connection
 // holds as many as it may (with the player the join registered for its
 // requests), then stops the host, which reads nothing while it is stopped:
-// the client writes until its connection has no room left, at last for an
-// empty message, which is as long as a removal of one of its players.
-void FillTheConnectionOfAClientWithManyPlayers(Scene& scene, PeerProcess& client, int port) {
+// the client writes messages to the host's players (ids joined by commas,
+// in turn) until its connection has no room left, at last for an empty
+// message, which is as long as a removal of one of its players. sent: the
+// messages whose send returned 1.
+void FillTheConnectionOfAClientWithManyPlayers(Scene& scene, PeerProcess& client, int port, const std::string& targets,
+                                               int& sent) {
+    int hostsOwn = std::atoi(scene.host.Ask("count").c_str());
+    ASSERT_GE(hostsOwn, 1);
     ASSERT_EQ(client.Ask("join 127.0.0.1 " + std::to_string(port)), "1");
     std::string firstId;
     for (size_t i = 1; i < kMaxPlayersPerConnection; ++i) {
@@ -306,13 +319,30 @@ void FillTheConnectionOfAClientWithManyPlayers(Scene& scene, PeerProcess& client
         ASSERT_GE(std::atoi(id.c_str()), 101) << id;
         if (i == 1) firstId = id;
     }
-    // Alice and the client's players but the hidden one.
-    ASSERT_EQ(scene.host.Ask("count"), std::to_string(1 + kMaxPlayersPerConnection - 1));
+    // The host's players and the client's but the hidden one.
+    ASSERT_EQ(scene.host.Ask("count"), std::to_string(hostsOwn + kMaxPlayersPerConnection - 1));
     scene.host.Pause(true);
+    sent = 0;
     for (const char* size : {" 1000", " 0"}) {
-        std::string sent = client.Ask("flood " + firstId + " " + scene.aliceId + " 1000000" + size, 60000);
-        ASSERT_LT(std::atoi(sent.c_str()), 1000000) << sent;
+        std::string flood = client.Ask("flood " + firstId + " " + targets + " 1000000" + size, 60000);
+        ASSERT_LT(std::atoi(flood.c_str()), 1000000) << flood;
+        sent += std::atoi(flood.c_str());
     }
+}
+
+// Tells the client to quit and waits for the line it writes as its end
+// begins; the time it wrote it (on the steady clock, which the processes
+// share), however late this process reads it.
+Clock::time_point BeginQuit(PeerProcess& client) {
+    client.Tell("quit");
+    const std::string ending = client.Answer();
+    EXPECT_TRUE(ending.starts_with("ending ")) << ending;
+    const long long ms = ending.starts_with("ending ") ? std::atoll(ending.c_str() + 7) : 0;
+    return ms > 0 ? Clock::time_point(std::chrono::milliseconds(ms)) : Clock::now();
+}
+
+long MsSince(Clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopped) {
@@ -320,33 +350,85 @@ TEST_F(HostilePeers, AClientWithManyPlayersQuitsWithinSecondsWhileItsHostIsStopp
     ASSERT_EQ(scene.host.Ask("host 26000"), "1");
     scene.aliceId = scene.host.Ask("create Alice");
     PeerProcess client;
-    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, kPort));
+    int sent = 0;
+    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, kPort, scene.aliceId, sent));
     // The removals share one wait for room; then the network library gives
     // what the connection still holds its close linger to go out. A wait for
     // each of the players would take 40 s.
     Clock::time_point start = Clock::now();
-    EXPECT_EQ(client.Ask("quit", 8 * kSendRoomWaitMs), "bye");
-    long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_LT(ms, kSendRoomWaitMs + hawknl::kCloseLingerMs + kQuitSlackMs);
+    BeginQuit(client);
+    EXPECT_EQ(client.Answer(8 * kMostQuitFromAStoppedHostMs), "bye");
+    EXPECT_LT(MsSince(start), kMostQuitFromAStoppedHostMs);
     scene.host.Pause(false);
 }
 
-TEST_F(HostilePeers, AHostThatReadsAgainDuringAClientsQuitGetsTheRemovalsOfAllItsPlayers) {
-    Scene scene;
-    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
-    scene.aliceId = scene.host.Ask("create Alice");
-    PeerProcess client;
-    // The client's connection to the host outlives the client, so that the
-    // host loses the client's players only by their removals.
-    HoldingRelay relay(kPort);
-    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, relay.Port()));
-    client.Tell("quit");
-    // The host reads again well within the removals' wait for room: after
-    // two fifths of it, counted from before the client has read the command.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSendRoomWaitMs * 2 / 5));
-    scene.host.Pause(false);
-    EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
-    EXPECT_EQ(scene.host.AskUntil("count", "1"), "1");
+// A host that was stopped while a client filled its connection reads again
+// during the client's quit, at a time counted from when the quit began.
+struct ResumeCase {
+    const char* name;
+    int resumeMs;
+    // Until when the host may go on for the case to tell anything: past it,
+    // a host on a busy machine goes on too late to take what the case is
+    // about, and the run is skipped.
+    int latestMs;
+    // Whether the removals of the client's players reach the host: only
+    // within their wait for room, as those that find none then are not sent.
+    bool removalsArrive;
+};
+
+const std::vector<ResumeCase>& ResumeCases() {
+    static const std::vector<ResumeCase> cases = {
+        // Well within the removals' wait.
+        {"WithinTheRemovalsWait", kSendRoomWaitMs * 2 / 5, kSendRoomWaitMs - 300, true},
+        // After the removals' wait, within the 0.5 s the connection is then
+        // given to send what it holds: 400 ms are left for the host to take
+        // it (it takes it within 40 ms). 100 ms and not a share of the
+        // linger, so that a shorter linger fails.
+        {"WithinTheCloseLinger", kSendRoomWaitMs + 100, kSendRoomWaitMs + 300, false},
+    };
+    return cases;
+}
+
+TEST_F(HostilePeers, AHostThatReadsAgainDuringAClientsQuitGetsEveryMessageSentAndTheRemovalsWithinTheirWait) {
+    for (const ResumeCase& c : ResumeCases()) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+        scene.aliceId = scene.host.Ask("create Alice");
+        // The host's connection holds as many players as it may (with the
+        // player of its requests), and the client's messages go to them in
+        // turn: the connections hold thousands of messages, more than a
+        // player keeps unread (1024); spread so, each player gets a few dozen
+        // of a pass, which the host takes as they come.
+        std::string targets = scene.aliceId;
+        for (size_t i = 2; i < kMaxPlayersPerConnection; ++i) {
+            std::string id = scene.host.Ask("create Host" + std::to_string(i));
+            ASSERT_GE(std::atoi(id.c_str()), 101) << id;
+            targets += "," + id;
+        }
+        PeerProcess client;
+        // The client's connection to the host outlives the client, so that
+        // the host loses the client's players only by their removals.
+        HoldingRelay relay(kPort);
+        int sent = 0;
+        ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, relay.Port(), targets, sent));
+        Clock::time_point quitBegan = BeginQuit(client);
+        std::this_thread::sleep_until(quitBegan + std::chrono::milliseconds(c.resumeMs));
+        // The host takes its players' messages from the moment it goes on.
+        scene.host.Tell("drain " + targets + " " + std::to_string(sent) + " 10000");
+        scene.host.Pause(false);
+        const long resumedMs = MsSince(quitBegan);
+        if (resumedMs > c.latestMs) {
+            GTEST_SKIP() << "the host went on " << resumedMs << " ms into the quit, after " << c.latestMs
+                         << " ms: too late on this busy machine to tell";
+        }
+        EXPECT_EQ(scene.host.Answer(), std::to_string(sent)) << "the host went on " << resumedMs << " ms into the quit";
+        EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
+        if (c.removalsArrive) {
+            EXPECT_EQ(scene.host.AskUntil("count", std::to_string(kMaxPlayersPerConnection - 1)),
+                      std::to_string(kMaxPlayersPerConnection - 1));
+        }
+    }
 }
 
 }  // namespace

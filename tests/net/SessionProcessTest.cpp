@@ -57,7 +57,8 @@ TEST_F(SessionBetweenProcesses, HostAndJoinerExchangeMessagesAndAnswerQueries) {
     EXPECT_EQ(host.Ask("await 101 5000"), std::string(1024, 'y'));
 
     // A joiner that ends removes its players at the host.
-    EXPECT_EQ(joiner.Ask("quit"), "bye");
+    EXPECT_TRUE(joiner.Ask("quit").starts_with("ending "));
+    EXPECT_EQ(joiner.Answer(), "bye");
     EXPECT_EQ(host.AskUntil("count", "1"), "1");
     EXPECT_EQ(host.Ask("name 103", 10000), "NO_DATA");
 }

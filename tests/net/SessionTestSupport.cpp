@@ -69,23 +69,10 @@ int32_t ReadMessage::PayloadInt() const {
 
 PeerProcess::PeerProcess() {
     // Under a cross build's emulator when the build machine cannot run it.
-    const std::vector<std::string> command = testsupport::CommandFor(GP2X_SESSION_PEER_PATH, {});
-    std::vector<char*> argv;
-    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    toPeer_ = in[1];
-    fromPeer_ = out[0];
+    const testsupport::PipedProcess peer = testsupport::StartPiped(GP2X_SESSION_PEER_PATH, {}, false);
+    pid_ = peer.pid;
+    toPeer_ = peer.toProcess;
+    fromPeer_ = peer.fromProcess;
 }
 
 PeerProcess::~PeerProcess() {

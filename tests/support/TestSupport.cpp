@@ -72,6 +72,39 @@ std::vector<std::string> CommandFor(const std::string& program, const std::vecto
     return command;
 }
 
+PipedProcess StartPiped(const std::string& program, const std::vector<std::string>& args, bool withErrors) {
+    const std::vector<std::string> command = CommandFor(program, args);
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    PipedProcess process;
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return process;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return process;
+    }
+    process.pid = fork();
+    if (process.pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        if (withErrors) dup2(out[1], 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (process.pid < 0) {
+        close(in[1]);
+        close(out[0]);
+        return process;
+    }
+    process.toProcess = in[1];
+    process.fromProcess = out[0];
+    return process;
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env,
                          const std::string& workDir) {

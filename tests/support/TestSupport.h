@@ -2,6 +2,8 @@
 // running the built program as a child process.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +52,18 @@ std::vector<std::string> CommandFor(const std::string& program, const std::vecto
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& workDir = "");
+
+// A program running with its standard input and output on pipes of ours.
+struct PipedProcess {
+    pid_t pid = -1;         // -1: it could not be started
+    int toProcess = -1;     // its standard input
+    int fromProcess = -1;   // its standard output (and standard error, when asked)
+};
+
+// Starts a program (CommandFor) with its standard input and output, and its
+// standard error when withErrors, on pipes; the caller closes the pipes and
+// ends the process. Never uses a shell.
+PipedProcess StartPiped(const std::string& program, const std::vector<std::string>& args, bool withErrors);
 
 // Splits text into lines (without their line ends).
 std::vector<std::string> Lines(const std::string& text);

@@ -3,7 +3,6 @@
 // show read from their output.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,24 +48,10 @@ int FreePort() {
 class ChatProgram {
 public:
     ChatProgram(const std::string& program, const std::vector<std::string>& args) {
-        const std::vector<std::string> command = testsupport::CommandFor(program, args);
-        std::vector<char*> argv;
-        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        toProgram_ = in[1];
-        fromProgram_ = out[0];
+        const testsupport::PipedProcess process = testsupport::StartPiped(program, args, true);
+        pid_ = process.pid;
+        toProgram_ = process.toProcess;
+        fromProgram_ = process.fromProcess;
     }
     ~ChatProgram() {
         if (pid_ > 0 && !ended_) {

@@ -9,7 +9,8 @@
 //   await ID MS          the next text within MS ms of real time, or "<none>"
 //   drain IDS N MS       takes the messages for the players IDS (ids joined by commas; empty
 //                        messages too) as they come, until N are taken or MS ms of real time
-//                        have passed: how many were taken
+//                        have passed: how many were taken, and the steady clock's milliseconds
+//                        when the last of them was taken (0 when none was)
 //   sender               last sender     count                visible players
 //   playerid K           id              name ID              name
 //   addresses            address list
@@ -85,16 +86,29 @@ size_t TakeMessages(const std::vector<std::string>& ids) {
     return taken;
 }
 
+// The steady clock's milliseconds now, which every process of the machine
+// shares.
+long long SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Takes the players' messages as they come, so that their queues never
-// fill, until count are taken or ms have passed.
-size_t Drain(const std::vector<std::string>& ids, size_t count, int ms) {
+// fill, until count are taken or ms have passed: how many, and when the
+// last was taken.
+std::string Drain(const std::vector<std::string>& ids, size_t count, int ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    size_t taken = TakeMessages(ids);
-    while (taken < count && std::chrono::steady_clock::now() < deadline) {
+    size_t taken = 0;
+    long long lastTakenMs = 0;
+    for (;;) {
+        if (size_t more = TakeMessages(ids)) {
+            taken += more;
+            lastTakenMs = SteadyMs();
+        }
+        if (taken >= count || std::chrono::steady_clock::now() >= deadline) break;
         SleepRealNanoseconds(50000);
-        taken += TakeMessages(ids);
     }
-    return taken;
+    return std::to_string(taken) + " " + std::to_string(lastTakenMs);
 }
 
 std::string Run(const std::string& line) {
@@ -123,7 +137,7 @@ std::string Run(const std::string& line) {
         size_t count = 0;
         int ms = 0;
         words >> a >> count >> ms;
-        return std::to_string(Drain(Ids(a), count, ms));
+        return Drain(Ids(a), count, ms);
     }
     if (command == "sender") return GetLastSenderId().CStr();
     if (command == "count") return Number(CountSessionPlayers());
@@ -159,8 +173,7 @@ int main() {
     while (std::getline(std::cin, line) && line != "quit") {
         std::cout << Run(line) << std::endl;
     }
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::cout << "ending " << std::chrono::duration_cast<std::chrono::milliseconds>(now).count() << std::endl;
+    std::cout << "ending " << SteadyMs() << std::endl;
     g_netSession->EndAtShutdown();
     delete g_netSession;
     g_netSession = nullptr;

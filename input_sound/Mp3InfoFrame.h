@@ -20,10 +20,12 @@
 // the tag, with all four fields, in every info frame long enough for it, so
 // its range is the frame's first 175 bytes in MPEG-1 mono, 190 in MPEG-1
 // stereo, 167 and 175 in MPEG-2 and 2.5 mono and stereo: only in MPEG-1
-// stereo are the two ranges the same. An info frame too short for the tag,
-// such as lame's 32 kbit/s one at 22050 Hz mono, is not written at all.
-// ffmpeg's info frames are as short as 180 bytes, at 16000 Hz, and 182 at
-// 22050 and 44100 Hz mono: its range then ends with zero bytes.)
+// stereo are the two ranges the same. Where a frame is too short for the
+// tag, as at 32 kbit/s at 22050 Hz mono, lame writes no info frame at all:
+// so at its default settings in mono at 8 to 24 kHz. ffmpeg's info frames
+// can be shorter than the 190 bytes of its range, which then ends with zero
+// bytes: the one in its 22050 Hz mono file in tests/input_sound/data is 182
+// bytes.)
 #pragma once
 
 #include <cstddef>

@@ -198,6 +198,18 @@ bool IsMp3File(FILE* file) {
     return IsMp3Header(head, 1 + std::fread(head + 1, 1, sizeof head - 1, file));
 }
 
+bool StartsWithMp3Frame(FILE* file) {
+    if (fseeko(file, 0, SEEK_END) != 0) return false;
+    const off_t size = ftello(file);
+    if (size < 0) return false;
+    uint64_t at = 0;
+    std::string reason;
+    unsigned char h[kFrameHeaderBytes];
+    FrameHeader frame;
+    return SkipLeading(file, static_cast<uint64_t>(size), at, reason) && ReadAt(file, at, h, sizeof h) &&
+           DecodeFrameHeader(h, frame) != HeaderKind::kNoFrame;
+}
+
 bool ReadMp3(FILE* file, Mp3Frames& frames, std::string& reason) {
     if (fseeko(file, 0, SEEK_END) != 0) return RefuseMp3(reason, "cannot be read");
     const off_t size = ftello(file);

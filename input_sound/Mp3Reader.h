@@ -66,10 +66,18 @@ struct Mp3Frames {
 
 // True when the file open in file starts, after up to kMp3MaxLeadingBytes
 // zero bytes, with an ID3v2 tag or an MPEG audio frame header, or when it
-// starts with more zero bytes than that: the file is meant as MP3 (and
+// starts with more zero bytes than that: the file is meant as MP3 music (and
 // ReadMp3 refuses the latter, as it does too many after a tag, with the
 // limit as the reason). Moves the file's position.
 bool IsMp3File(FILE* file);
+
+// True when the file open in file has an MPEG audio frame header (of a
+// listed or a free-format bitrate) where ReadMp3 looks for its first frame:
+// after the zero bytes and ID3v2 tags it passes over, within
+// kMp3MaxLeadingBytes. False for a file of zero bytes alone, for one with
+// more leading bytes than the limit, for tags with no frame after them, and
+// for a file that cannot be read. Moves the file's position.
+bool StartsWithMp3Frame(FILE* file);
 
 // Walks the frames of the MP3 file open in file. True with frames filled in
 // when the decoder may see them; false with reason set ("Bad MP3 file

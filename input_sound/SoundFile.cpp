@@ -15,14 +15,17 @@ namespace {
 std::unique_ptr<SampleSource> OpenSamples(FILE* file, SoundUse use, const char*& kind, std::string& reason) {
     unsigned char head[12];
     const bool wave = IsWaveHeader(head, std::fread(head, 1, sizeof head, file));
-    const bool mp3 = !wave && IsMp3File(file);
     kind = "WAV";
-    if (use == SoundUse::kEffect && mp3) {
+    // An effect is called an MP3 file only where an MPEG audio frame was
+    // found; any other bytes (zero bytes alone, however many) are no WAVE
+    // file. Music takes what looks like MP3 to the MP3 reader, which says
+    // what it found.
+    if (use == SoundUse::kEffect && !wave && StartsWithMp3Frame(file)) {
         reason = "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)";
     } else if (use == SoundUse::kEffect || wave) {
         WaveSound sound;
         if (ReadWave(file, sound, reason)) return OpenWaveSamples(file, sound);
-    } else if (mp3) {
+    } else if (IsMp3File(file)) {
         kind = "MP3";
         Mp3Frames frames;
         if (ReadMp3(file, frames, reason)) return OpenMp3Samples(file, frames, reason);

@@ -21,8 +21,9 @@ enum class SoundUse { kMusic, kEffect };
 // format (DeviceStreamFormat), the caller's to close. Null with the file
 // closed and reason set when the file is refused: the line to print, "Bad
 // WAV file (...)", "Bad MP3 file (...)", "Unrecognized music format (...)"
-// or, for an MP3 file as a sound effect, "Unsupported sound effect format
-// (...)".
+// or, for a sound effect in which an MPEG audio frame was found
+// (StartsWithMp3Frame in input_sound/Mp3Reader.h), "Unsupported sound
+// effect format (...)".
 SDL_RWops* OpenSoundFile(FILE* file, SoundUse use, std::string& reason);
 // The same in the format given for the device's, for a caller that has no
 // device open (a benchmark, a fuzz target's own check).

@@ -11,12 +11,10 @@
 
 #include <SDL/SDL_mixer.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "LoudSpan.h"
@@ -79,10 +77,16 @@ std::string ExtensibleFormat(uint32_t channels, uint32_t rate) {
 constexpr double kToneSeconds = 2.0;
 constexpr double kShareThatPlays = 0.95;
 
+// What a file does as a sound effect: the same as music (a WAVE file),
+// refused as an MP3 file (an MPEG audio frame is found), or refused as no
+// WAVE file (any other bytes).
+enum class AsEffect { kAsMusic, kAnMp3File, kNoWaveHeader };
+
 struct DamagedSound {
     const char* name;
     std::string bytes;
-    const char* reason;  // in the failure line; null: the file is sound and plays
+    const char* reason;  // in the failure line as music; null: the file is sound and plays
+    AsEffect effect;
     bool tone = false;   // made from the tone: plays at least kShareThatPlays of it
 };
 
@@ -141,52 +145,64 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
     std::string wav;
     const std::string mp3 = Mp3("22050", "2", {"-b", "64"}, &wav);
     const std::string id3 = Id3v2('3', false);
+    using enum AsEffect;
     std::vector<DamagedSound> sounds = {
         // A chunk the mixer's own walk freed twice: the canonical form leaves
         // it out, and the sound plays.
-        {"junk-first.wav", Riff({Chunk("junk", "padding"), Format(2, 44100), kData}), nullptr},
-        {"JUNK-first.wav", Riff({Chunk("JUNK", std::string(28, '\0')), Chunk("PAD ", "x"), Format(1, 22050), kData}), nullptr},
-        {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}), nullptr},
-        {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels, not 1 or 2)"},
-        {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels, not 1 or 2)"},
-        {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz, not 1000 to 384000 Hz)"},
-        {"rate-2G.wav", Riff({Format(2, 0x80000000), kData}), "Bad WAV file (rate of 2147483648 Hz, not 1000 to 384000 Hz)"},
-        {"rate-100M.wav", Riff({Format(2, 100000000), kData}), "Bad WAV file (rate of 100000000 Hz, not 1000 to 384000 Hz)"},
-        {"rate-80.wav", Riff({Format(1, 80), kData}), "Bad WAV file (rate of 80 Hz, not 1000 to 384000 Hz)"},
+        {"junk-first.wav", Riff({Chunk("junk", "padding"), Format(2, 44100), kData}), nullptr, kAsMusic},
+        {"JUNK-first.wav", Riff({Chunk("JUNK", std::string(28, '\0')), Chunk("PAD ", "x"), Format(1, 22050), kData}), nullptr, kAsMusic},
+        {"endless-data.wav", Riff({Format(2, 44100), Chunk("data", kSamples, 0xFFFFFFFF)}), nullptr, kAsMusic},
+        {"256-channels.wav", Riff({Format(256, 44100, 8), kData}), "Bad WAV file (256 channels, not 1 or 2)", kAsMusic},
+        {"512-channels.wav", Riff({Format(512, 44100, 8), kData}), "Bad WAV file (512 channels, not 1 or 2)", kAsMusic},
+        {"rate-0.wav", Riff({Format(2, 0), kData}), "Bad WAV file (rate of 0 Hz, not 1000 to 384000 Hz)", kAsMusic},
+        {"rate-2G.wav", Riff({Format(2, 0x80000000), kData}), "Bad WAV file (rate of 2147483648 Hz, not 1000 to 384000 Hz)", kAsMusic},
+        {"rate-100M.wav", Riff({Format(2, 100000000), kData}), "Bad WAV file (rate of 100000000 Hz, not 1000 to 384000 Hz)", kAsMusic},
+        {"rate-80.wav", Riff({Format(1, 80), kData}), "Bad WAV file (rate of 80 Hz, not 1000 to 384000 Hz)", kAsMusic},
         {"short-format.wav", Riff({Chunk("fmt ", Le16(1) + Le16(2) + Le16(0)), kData}),
-         "Bad WAV file (format chunk of 6 bytes)"},
-        {"noise.mp3", RandomBytes(4000), "Unrecognized music format (only WAV and MP3 files are played)"},
+         "Bad WAV file (format chunk of 6 bytes)", kAsMusic},
+        {"noise.mp3", RandomBytes(4000), "Unrecognized music format (only WAV and MP3 files are played)", kNoWaveHeader},
         // Once the mixer's MP3 decoder wrote past its frame buffer on these.
-        {"8kHz.mp3", Mp3("8000"), nullptr},
+        {"8kHz.mp3", Mp3("8000"), nullptr, kAnMp3File},
         // Valid files that were refused.
-        {"extensible-pcm.wav", Riff({ExtensibleFormat(2, 48000), kData}), nullptr},
-        {"ape-tagged.mp3", Mp3("44100") + soundtest::ApeTag(), nullptr},
+        {"extensible-pcm.wav", Riff({ExtensibleFormat(2, 48000), kData}), nullptr, kAsMusic},
+        {"ape-tagged.mp3", Mp3("44100") + soundtest::ApeTag(), nullptr, kAnMp3File},
         // 12.2 MB at 1 kHz, 8-bit mono: 2.15 GB at 44100 Hz, 16-bit stereo.
         {"huge-at-device-rate.wav", Riff({Format(1, 1000, 8), Chunk("data", std::string(12200000, '\x80'))}),
-         "Bad WAV file (2 GB or more at the sound device's rate)"},
+         "Bad WAV file (2 GB or more at the sound device's rate)", kAsMusic},
         // Imperfect files: what is whole of them plays.
-        {"tone.wav", wav, nullptr, true},
-        {"tone.mp3", mp3, nullptr, true},
-        {"download-stopped.mp3", mp3.substr(0, mp3.size() - 100), nullptr, true},
-        {"zeros-after.mp3", mp3 + std::string(4096, '\0'), nullptr, true},
-        {"text-after.mp3", mp3 + "Ripped by somebody, enjoy\n", nullptr, true},
-        {"lyrics3-id3v1-after.mp3", mp3 + Lyrics3v2() + "TAG" + std::string(125, 'x'), nullptr, true},
-        {"id3v24-appended.mp3", mp3 + Id3v2('4', true), nullptr, true},
-        {"unknown-tag-after.mp3", mp3 + "XTAG" + RandomBytes(300), nullptr, true},
-        {"id3-zeros-first.mp3", id3 + std::string(1024, '\0') + mp3, nullptr, true},
-        {"two-id3-first.mp3", id3 + id3 + mp3, nullptr, true},
-        {"1K-zeros-first.mp3", std::string(1024, '\0') + mp3, nullptr, true},
-        {"30K-zeros-first.mp3", std::string(30 << 10, '\0') + mp3, nullptr, true},
-        {"64K-zeros-first.mp3", std::string(kMp3MaxLeadingBytes, '\0') + mp3, nullptr, true},
-        {"zeros-before-id3.mp3", std::string(1024, '\0') + id3 + mp3, nullptr, true},
+        {"tone.wav", wav, nullptr, kAsMusic, true},
+        {"tone.mp3", mp3, nullptr, kAnMp3File, true},
+        {"download-stopped.mp3", mp3.substr(0, mp3.size() - 100), nullptr, kAnMp3File, true},
+        {"zeros-after.mp3", mp3 + std::string(4096, '\0'), nullptr, kAnMp3File, true},
+        {"text-after.mp3", mp3 + "Ripped by somebody, enjoy\n", nullptr, kAnMp3File, true},
+        {"lyrics3-id3v1-after.mp3", mp3 + Lyrics3v2() + "TAG" + std::string(125, 'x'), nullptr, kAnMp3File, true},
+        {"id3v24-appended.mp3", mp3 + Id3v2('4', true), nullptr, kAnMp3File, true},
+        {"unknown-tag-after.mp3", mp3 + "XTAG" + RandomBytes(300), nullptr, kAnMp3File, true},
+        {"id3-zeros-first.mp3", id3 + std::string(1024, '\0') + mp3, nullptr, kAnMp3File, true},
+        {"two-id3-first.mp3", id3 + id3 + mp3, nullptr, kAnMp3File, true},
+        {"1K-zeros-first.mp3", std::string(1024, '\0') + mp3, nullptr, kAnMp3File, true},
+        {"30K-zeros-first.mp3", std::string(30 << 10, '\0') + mp3, nullptr, kAnMp3File, true},
+        {"64K-zeros-first.mp3", std::string(kMp3MaxLeadingBytes, '\0') + mp3, nullptr, kAnMp3File, true},
+        {"zeros-before-id3.mp3", std::string(1024, '\0') + id3 + mp3, nullptr, kAnMp3File, true},
         // Zero bytes past the limit of what is passed over, with a tag first
-        // or not: the limit is the reason.
+        // or not, or alone: the limit is the reason as music; as an effect,
+        // with no frame found, they are no WAVE file, as fewer zero bytes
+        // alone are.
         {"64K-and-1-zeros-first.mp3", std::string(kMp3MaxLeadingBytes + 1, '\0') + mp3,
-         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},
+         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)", kNoWaveHeader},
         {"id3-64K-zeros.mp3", id3 + std::string(kMp3MaxLeadingBytes, '\0') + mp3,
-         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)"},
-        {"recording-stopped.wav", wav.substr(0, wav.size() - 1000), nullptr, true},
-        {"recording-stopped-mid-sample.wav", wav.substr(0, wav.size() - 1001), nullptr, true},
+         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)", kNoWaveHeader},
+        {"64K-and-1-zeros.wav", std::string(kMp3MaxLeadingBytes + 1, '\0'),
+         "Bad MP3 file (no MPEG audio frame within 64 KB of zero bytes and ID3 tag headers at its start)", kNoWaveHeader},
+        {"60000-zeros.wav", std::string(60000, '\0'), "Unrecognized music format (only WAV and MP3 files are played)",
+         kNoWaveHeader},
+        // What starts like MP3 but holds no frame: a tag with text after it,
+        // a frame sync whose header is no MPEG audio frame.
+        {"id3-then-text.mp3", id3 + "not a frame", "Bad MP3 file (no MPEG audio frame at byte 28)", kNoWaveHeader},
+        {"sync-then-noise.mp3", "\xFF\xFF\xFF\xFF" + RandomBytes(1000), "Bad MP3 file (no MPEG audio frame at byte 0)",
+         kNoWaveHeader},
+        {"recording-stopped.wav", wav.substr(0, wav.size() - 1000), nullptr, kAsMusic, true},
+        {"recording-stopped-mid-sample.wav", wav.substr(0, wav.size() - 1001), nullptr, kAsMusic, true},
     };
     for (const DamagedSound& sound : sounds) {
         SCOPED_TRACE(sound.name);
@@ -214,17 +230,11 @@ TEST_F(DamagedSoundTest, EachPlaysWhatIsWholeOfItOrIsRefusedWithItsFailureLineAn
             EXPECT_GE(soundtest::LoudSeconds(played.data(), played.size() / 4, 2, 44100), kShareThatPlays * kToneSeconds);
         }
 
-        // An MP3 file (after up to the limit of zero bytes, or with more
-        // zero bytes than that) is no sound effect; other bytes are a bad
-        // WAVE file.
-        const std::string_view start =
-            std::string_view(sound.bytes).substr(std::min(sound.bytes.find_first_not_of('\0'), sound.bytes.size()));
-        const bool mp3 = sound.bytes.size() - start.size() > kMp3MaxLeadingBytes ||
-                         start.starts_with("ID3") || start.starts_with("\xFF");
         const char* effectReason =
-            std::string(sound.name).ends_with(".wav") ? sound.reason
-            : mp3 ? "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)"
-                  : "Bad WAV file (no RIFF WAVE header)";
+            sound.effect == kAsMusic ? sound.reason
+            : sound.effect == kAnMp3File
+                ? "Unsupported sound effect format (an MP3 file: sound effects are WAV files, MP3 files play as music)"
+                : "Bad WAV file (no RIFF WAVE header)";
         testing::internal::CaptureStdout();
         LoadSoundEffect(StringValue(path.c_str()), 7, 0);
         out = Captured();

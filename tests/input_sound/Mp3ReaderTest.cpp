@@ -83,8 +83,8 @@ constexpr double kToneRms = 0.5 * 32768 / M_SQRT2;
 // The files lame makes in these tests: layer III at each MPEG rate
 // (MPEG-2.5, 2 and 1), mono and stereo, at lame's own bitrate, at 128
 // kbit/s and at variable bitrate. lame writes its LAME tag in each (tagged)
-// but those whose info frame is too short to hold one: 8000, 12000 and
-// 22050 Hz mono at lame's own bitrates.
+// but those whose frames are too short to hold one, where it writes no info
+// frame at all: 8000, 12000 and 22050 Hz mono at lame's own bitrates.
 struct LameFile {
     const char* rate;
     int channels;

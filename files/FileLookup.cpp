@@ -237,16 +237,17 @@ int OpenExistingFile(const char* path, struct stat* st) {
     return fd;
 }
 
-// Gives the replacement the replaced file's group, where the process may set
-// it, and then its permission bits. When the group stays the process's own
-// (it is no member of the old one), that group gets no more than others had.
-// Set-user-ID and set-group-ID are not carried: the replacement belongs to
-// whoever saves it, and a write into the old file would have cleared them as
-// well. The sticky bit means nothing on a regular file. The group comes
-// first, so the group bits never apply to another group.
-void TakeGroupAndPermissions(int fd, const struct stat& old) {
+// Gives the replacement the replaced file's owner and group, where the
+// process may set them (root keeps a user's file the user's), else its group
+// alone, and then its permission bits. When the group stays the process's
+// own (it is no member of the old one), that group gets no more than others
+// had. Set-user-ID and set-group-ID are not carried: the replacement is
+// written by whoever saves it, and a write into the old file would have
+// cleared them as well. The sticky bit means nothing on a regular file. The
+// owners come first, so the permission bits never apply to others.
+void TakeOwnersAndPermissions(int fd, const struct stat& old) {
     mode_t permissions = old.st_mode & 0777;
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
         permissions = (permissions & 0707) | ((permissions & 07) << 3);
     fchmod(fd, permissions);
 }
@@ -288,7 +289,7 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     }
     w->fd = MakeLockedTemporary(w->temporary);
     if (w->fd >= 0 && existing >= 0) {
-        TakeGroupAndPermissions(w->fd, st);
+        TakeOwnersAndPermissions(w->fd, st);
         close(existing);
     } else if (w->fd >= 0) {
         // The permissions a new file made with fopen would get.

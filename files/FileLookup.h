@@ -23,8 +23,8 @@ int GetNoCaseName4Input(const char* path, char* result);
 // is replaced. When no file can be created in the folder, an existing file
 // is rewritten in place. The new file takes the old one's permission bits
 // (read, write and execute of owner, group and others; no set-ID bits) and
-// its group where the process may set it, else that group gets what others
-// had; a file made anew gets the mode fopen would give. A file that cannot be
+// its owner and group where the process may set them (else its group alone;
+// where not even that, the process's group gets what others had); a file made anew gets the mode fopen would give. A file that cannot be
 // opened for writing (read-only, for anyone but root) is neither written nor
 // replaced, and neither is a target that is not a regular file (a device, a
 // FIFO, a folder). Null when nothing can be written, after the log lines.

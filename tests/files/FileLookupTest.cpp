@@ -397,10 +397,14 @@ TEST_F(OpenForWritingTest, AReadOnlyFileOfThePlayerIsNotReplaced) {
     EXPECT_EQ(Listing("player"), std::set<std::string>{"Hit Score.ini"});
     if (!root) return;
     // Root may open the file for writing, so root's save goes on, and the
-    // file stays read-only.
+    // file stays the player's, read-only.
     EXPECT_EQ(WriteAll(score, "[HitScore]\r\n1=10\r\n"), "ok");
     EXPECT_EQ(ReadFile(score), "[HitScore]\r\n1=10\r\n");
     EXPECT_EQ(ModeOf(score), "0444");
+    struct stat st;
+    ASSERT_EQ(stat(score, &st), 0);
+    EXPECT_EQ(st.st_uid, kPlayer);
+    EXPECT_EQ(st.st_gid, kPlayer);
 }
 
 // The player's file in a group the player is no member of: the replacement

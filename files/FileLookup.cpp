@@ -221,24 +221,42 @@ int PendingCloseCall(void* cookie) {
     return result;
 }
 
-// Opens an existing regular file for rewriting in place; -1 when it cannot
-// be opened or is no longer a regular file (a FIFO must not block the open).
-int OpenInPlace(const char* path) {
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+// Opens an existing regular file for writing, without changing it, and
+// describes it in st; -1 when it cannot be opened for writing (as an open
+// for writing fails: no permission, a read-only file system) or is no longer
+// a regular file (a FIFO must not block the open). The open itself is the
+// test: it answers as the kernel answers the caller's own open, with access
+// lists, capabilities (root may write a read-only file) and attributes.
+int OpenExistingFile(const char* path, struct stat* st) {
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         close(fd);
         return -1;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// Gives the replacement the replaced file's owner and group, where the
+// process may set them (root keeps a user's file the user's), else its group
+// alone, and then its permission bits. When the group stays the process's
+// own (it is no member of the old one), that group gets no more than others
+// had. Set-user-ID and set-group-ID are not carried: the replacement is
+// written by whoever saves it, and a write into the old file would have
+// cleared them as well. The sticky bit means nothing on a regular file. The
+// owners come first, so the permission bits never apply to others.
+void TakeOwnersAndPermissions(int fd, const struct stat& old) {
+    mode_t permissions = old.st_mode & 0777;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        permissions = (permissions & 0707) | ((permissions & 07) << 3);
+    fchmod(fd, permissions);
 }
 
 // A stream writing to a fresh temporary file beside target, or to target in
 // place when no file can be created in its folder; null when neither works.
-// A target that exists and is not a regular file (a device, a FIFO, a
-// folder), also through a link, is never written or replaced.
+// An existing target that cannot be opened for writing, or that is not a
+// regular file (a device, a FIFO, a folder), also through a link, is never
+// written or replaced.
 FILE* OpenReplacement(const char* target, const char* removeAfter) {
     size_t length = std::strlen(target);
     if (length == 0 || target[length - 1] == '/' || length > kMaxLookupPathLength) return nullptr;
@@ -249,8 +267,10 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     } else {
         std::strcpy(w->target, target);
     }
+    // A device or a FIFO is not even opened.
     const bool exists = stat(w->target, &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
+    const int existing = exists && S_ISREG(st.st_mode) ? OpenExistingFile(w->target, &st) : -1;
+    if (exists && existing < 0) {
         delete w;
         return nullptr;
     }
@@ -263,20 +283,27 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.*s.XXXXXX", folderLength, w->target,
                           kTemporaryBaseLength, base);
     if (n <= 0 || n >= static_cast<int>(sizeof w->temporary)) {
+        if (existing >= 0) close(existing);
         delete w;
         return nullptr;
     }
     w->fd = MakeLockedTemporary(w->temporary);
-    if (w->fd >= 0) {
+    if (w->fd >= 0 && existing >= 0) {
+        TakeOwnersAndPermissions(w->fd, st);
+        close(existing);
+    } else if (w->fd >= 0) {
         // The permissions a new file made with fopen would get.
         mode_t mask = umask(0);
         umask(mask);
         fchmod(w->fd, 0666 & ~mask);
-    } else if (exists && (w->fd = OpenInPlace(w->target)) >= 0) {
+    } else if (existing >= 0 && ftruncate(existing, 0) == 0) {
         // No new file can be made in the folder, but the file itself is
         // writable: it is rewritten where it stands.
+        fcntl(existing, F_SETFL, fcntl(existing, F_GETFL) & ~O_NONBLOCK);
+        w->fd = existing;
         w->inPlace = true;
     } else {
+        if (existing >= 0) close(existing);
         delete w;
         return nullptr;
     }

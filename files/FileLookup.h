@@ -21,9 +21,13 @@ int GetNoCaseName4Input(const char* path, char* result);
 // previous file stays as it was. Temporary files of the target left by a
 // killed process are removed. A link is written through: what it points at
 // is replaced. When no file can be created in the folder, an existing file
-// is rewritten in place. A target that is not a regular file (a device, a
-// FIFO, a folder) is never written. Null when nothing can be written, after
-// the log lines.
+// is rewritten in place. The new file takes the old one's permission bits
+// (read, write and execute of owner, group and others; no set-ID bits) and
+// its owner and group where the process may set them (else its group alone;
+// where not even that, the process's group gets what others had); a file made anew gets the mode fopen would give. A file that cannot be
+// opened for writing (read-only, for anyone but root) is neither written nor
+// replaced, and neither is a target that is not a regular file (a device, a
+// FIFO, a folder). Null when nothing can be written, after the log lines.
 FILE* OpenForWriting(const char* path);
 
 // Makes a stream from OpenForWriting drop what was written: its fclose then

@@ -1,12 +1,15 @@
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "files/FileLookup.h"
@@ -240,6 +243,192 @@ TEST_F(OpenForWritingTest, WritesThroughALinkAndGivesNewFilesTheUsualMode) {
     struct stat st;
     ASSERT_EQ(stat("fresh.txt", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// The permission bits of a file (as "0640"), following links; "none" when
+// it cannot be looked at.
+std::string ModeOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "none";
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return text;
+}
+
+// The user the tests become when they run as root (nobody).
+constexpr uid_t kPlayer = 65534;
+
+// A group the test's files can be given that a file made anew would not
+// get: any group for root, else another group of the user's (the user's own
+// when there is none: the group is then only seen to stay).
+gid_t OtherGroup() {
+    if (geteuid() == 0) return kPlayer;
+    gid_t groups[256];
+    const int count = getgroups(256, groups);
+    for (int i = 0; i < count; ++i)
+        if (groups[i] != getegid()) return groups[i];
+    return getegid();
+}
+
+struct KeptModeCase {
+    const char* what;
+    mode_t old;
+    const char* kept;
+    bool throughLink;
+};
+
+class KeptModeTable : public filestest::InTempDir, public ::testing::WithParamInterface<KeptModeCase> {};
+
+// With the usual umask (022) a file made anew would be 0644.
+TEST_P(KeptModeTable, ReplacementTakesThePermissionsAndGroupOfTheOldFile) {
+    const KeptModeCase& c = GetParam();
+    WriteFile("score.ini", "old");
+    const gid_t group = OtherGroup();
+    ASSERT_EQ(chown("score.ini", static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(chmod("score.ini", c.old), 0);
+    if (c.throughLink) std::filesystem::create_symlink("score.ini", "link.ini");
+    const mode_t mask = umask(022);
+    const std::string result = WriteAll(c.throughLink ? "link.ini" : "score.ini", "new");
+    umask(mask);
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(ReadFile("score.ini"), "new");
+    EXPECT_EQ(ModeOf("score.ini"), c.kept);
+    struct stat st;
+    ASSERT_EQ(stat("score.ini", &st), 0);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(Listing(), (c.throughLink ? std::set<std::string>{"link.ini", "score.ini"}
+                                        : std::set<std::string>{"score.ini"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptModeTable,
+                         ::testing::Values(KeptModeCase{"Private", 0600, "0600", false},
+                                           KeptModeCase{"GroupReadable", 0640, "0640", false},
+                                           KeptModeCase{"SetIdBitsDropped", 06750, "0750", false},
+                                           KeptModeCase{"ThroughALink", 0600, "0600", true}),
+                         [](const ::testing::TestParamInfo<KeptModeCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// What a child process returned, and what it printed.
+struct ChildRun {
+    int status = -1;  // exit code; -1 when it did not exit
+    std::string log;
+};
+
+// The child's exit code when root could not become the player.
+constexpr int kCannotSwitch = 125;
+
+// Runs fn in a child process in folder as a user who is not root: the
+// test's own user, or, when the tests run as root, the player (no other
+// groups, no capabilities). The exit code is fn's.
+ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn) {
+    ChildRun run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (chdir(folder) != 0 || dup2(out[1], STDOUT_FILENO) < 0) _exit(126);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kPlayer, kPlayer, kPlayer) != 0 ||
+                               setresuid(kPlayer, kPlayer, kPlayer) != 0))
+            _exit(kCannotSwitch);
+        const int code = fn();
+        std::fflush(stdout);
+        _exit(code);
+    }
+    close(out[1]);
+    if (child < 0) {
+        close(out[0]);
+        return run;
+    }
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) run.log.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(out[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// A folder of the player's own, "player": given to the player when the
+// tests run as root.
+void MakePlayerFolder() {
+    ASSERT_EQ(mkdir("player", 0755), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("player", kPlayer, kPlayer), 0);
+    }
+}
+
+// The player's save of "Hit Score.ini" in the player's folder: 0 when no
+// stream came, 1 when the file was opened and written.
+int SaveTenAsPlayer() {
+    FILE* f = OpenForWriting("Hit Score.ini");
+    if (f == nullptr) return 0;
+    std::fputs("[HitScore]\r\n1=10\r\n", f);
+    std::fclose(f);
+    return 1;
+}
+
+// A read-only file of the player's own, in a folder the player may write:
+// the save fails as an open for writing fails, with the usual lines.
+TEST_F(OpenForWritingTest, AReadOnlyFileOfThePlayerIsNotReplaced) {
+    MakePlayerFolder();
+    const char* score = "player/Hit Score.ini";
+    WriteFile(score, "[HitScore]\r\n1=5\r\n");
+    ASSERT_EQ(chmod(score, 0444), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(score, kPlayer, kPlayer), 0);
+    }
+    const ChildRun run = RunAsPlayer("player", SaveTenAsPlayer);
+    if (run.status == kCannotSwitch)
+        GTEST_SKIP() << "the tests run as root, which could not become uid " << kPlayer
+                     << ": only a user who is not root is refused a read-only file";
+    EXPECT_EQ(run.status, 0) << "the read-only file was opened for writing";
+    EXPECT_EQ(Lines(run.log), (std::vector<std::string>{"fopen(\"Hit Score.ini\", \"rb\") failed.",
+                                                         "GetNoCaseName4Input - bailing out",
+                                                         "ok, write mode - simply fopen now (0)",
+                                                         "can't write to file: Hit Score.ini"}));
+    EXPECT_EQ(ReadFile(score), "[HitScore]\r\n1=5\r\n");
+    EXPECT_EQ(ModeOf(score), "0444");
+    EXPECT_EQ(Listing("player"), std::set<std::string>{"Hit Score.ini"});
+    if (!root) return;
+    // Root may open the file for writing, so root's save goes on, and the
+    // file stays the player's, read-only.
+    EXPECT_EQ(WriteAll(score, "[HitScore]\r\n1=10\r\n"), "ok");
+    EXPECT_EQ(ReadFile(score), "[HitScore]\r\n1=10\r\n");
+    EXPECT_EQ(ModeOf(score), "0444");
+    struct stat st;
+    ASSERT_EQ(stat(score, &st), 0);
+    EXPECT_EQ(st.st_uid, kPlayer);
+    EXPECT_EQ(st.st_gid, kPlayer);
+}
+
+// The player's file in a group the player is no member of: the replacement
+// is in the player's group, which gets what others had, not what the old
+// group had.
+TEST_F(OpenForWritingTest, AGroupThatCannotBeKeptGetsWhatOthersHad) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of the player's in a group the player is no member of";
+    MakePlayerFolder();
+    const char* score = "player/Hit Score.ini";
+    WriteFile(score, "[HitScore]\r\n1=5\r\n");
+    ASSERT_EQ(chown(score, kPlayer, 0), 0);
+    ASSERT_EQ(chmod(score, 0660), 0);
+    const ChildRun run = RunAsPlayer("player", [] {
+        umask(022);
+        return SaveTenAsPlayer();
+    });
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFile(score), "[HitScore]\r\n1=10\r\n");
+    EXPECT_EQ(ModeOf(score), "0600");
+    struct stat st;
+    ASSERT_EQ(stat(score, &st), 0);
+    EXPECT_EQ(st.st_gid, kPlayer);
 }
 
 // Targets that are no regular files: a FIFO and a device node (the null

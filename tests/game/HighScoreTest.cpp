@@ -1,7 +1,9 @@
 // The high score in "Hit Score.ini": reading at start, the cash-out, the
-// reset by SELECT, and other sections of the file kept in their order.
+// reset by SELECT, other sections of the file kept in their order, and a
+// private file kept private.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -61,6 +63,22 @@ TEST_F(HighScoreTest, CashOutWritesTheFileAndARestartReadsItBack) {
     HighScore = 0;
     ReadHighScore();
     EXPECT_EQ(HighScore, 25);
+}
+
+// With the usual umask (022) a file made anew would be 0644.
+TEST_F(HighScoreTest, APrivateScoreFileStaysPrivateAfterTheCashOut) {
+    WriteFile(ScoreFile(), "[HitScore]\r\n1=5\r\n");
+    ASSERT_EQ(chmod(ScoreFile().c_str(), 0600), 0);
+    ReadHighScore();
+    BestCredit = 10;
+    Credit = 10;
+    const mode_t mask = umask(022);
+    CashOut();
+    umask(mask);
+    EXPECT_EQ(ReadFile(ScoreFile()), "[HitScore]\r\n1=10\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(ScoreFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
 }
 
 TEST_F(HighScoreTest, CashOutBelowTheHighScoreWritesNothing) {

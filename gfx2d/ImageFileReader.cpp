@@ -1,33 +1,64 @@
 #include "gfx2d/ImageFileReader.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/DecodeFailureLog.h"
 #include "gfx2d/BmpReader.h"
+#include "gfx2d/ImageLimits.h"
 #include "gfx2d/Surface16.h"
 
 namespace {
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The signature, then the header chunk's length and type, width and height.
+constexpr size_t kPngHeadBytes = 24;
+
+uint32_t LoadBe32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The size declared by the header of a PNG file's first bytes, when it is
+// beyond the image-size cap: "40000x1 pixels, more than the 32767 a side
+// this runtime takes". Empty when the size is within the cap, or is none a
+// PNG file may declare (0, or above 2^31 - 1: a broken file).
+std::string PngSizeRefusal(const unsigned char (&head)[kPngHeadBytes]) {
+    if (std::memcmp(head + 12, "IHDR", 4) != 0) return std::string();
+    const uint32_t width = LoadBe32(head + 16);
+    const uint32_t height = LoadBe32(head + 20);
+    constexpr uint32_t kLargestPngSide = 0x7FFFFFFF;
+    if (width == 0 || height == 0 || width > kLargestPngSide || height > kLargestPngSide) return std::string();
+    if (ImageSizeAllowed(width, height)) return std::string();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the ";
+    if (width > kMaxImageSide || height > kMaxImageSide)
+        return size + std::to_string(kMaxImageSide) + " a side this runtime takes";
+    return size + std::to_string(kMaxImageBytes / 4) + " pixels (" + std::to_string(kMaxImageBytes >> 20) +
+           " MB) this runtime takes";
+}
+
 // Why a file that neither reader took is no picture, by its first bytes;
-// null when it does not open as named (a missing file is its caller's to
+// empty when it does not open as named (a missing file is its caller's to
 // report, and the case-insensitive lookup would log its search again).
-const char* WhyNoPicture(const char* path) {
+std::string WhyNoPicture(const char* path) {
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file) return nullptr;
-    unsigned char head[8] = {};
+    if (!file) return std::string();
+    unsigned char head[kPngHeadBytes] = {};
     const size_t n = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n == 0) return "an empty file";
-    if (n == sizeof head && std::memcmp(head, kPngSignature, sizeof head) == 0)
-        return "a broken or unsupported PNG picture";
+    if (n >= sizeof kPngSignature && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) {
+        const std::string tooLarge = n == sizeof head ? PngSizeRefusal(head) : std::string();
+        return tooLarge.empty() ? "a broken or unsupported PNG picture" : tooLarge;
+    }
     if (n >= 2 && head[0] == 'B' && head[1] == 'M') return "a broken or unsupported BMP picture";
     return "neither a BMP nor a PNG picture";
 }
 
 void LogNoPicture(const char* path) {
-    if (const char* why = WhyNoPicture(path)) LogDecodeFailure("image", path, why);
+    const std::string why = WhyNoPicture(path);
+    if (!why.empty()) LogDecodeFailure("image", path, why.c_str());
 }
 
 }  // namespace

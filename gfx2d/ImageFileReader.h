@@ -11,7 +11,10 @@ class Surface16;
 // (RgbaImage::LoadBmp, then RgbaImage::LoadPng) with the key colour.
 // 1 when either succeeded with a picture of at least one pixel; 0
 // otherwise, with the picture emptied. A file that is there but holds no
-// picture either reader takes is logged (LogDecodeFailure).
+// picture either reader takes is logged (LogDecodeFailure) with the reason:
+// for a PNG file whose header declares a size beyond the cap of
+// gfx2d/ImageLimits.h, that size and the limit ("40000x1 pixels, more than
+// the 32767 a side this runtime takes").
 int LoadImageFile(RgbaImage& picture, const char* path, int32_t key);
 
 // Builds image from path as LoadImageFile and then Surface16::FromRgba

@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "platform/pc/ButtonLines.h"
 
@@ -189,15 +188,23 @@ InputScript ParseInputScript(const std::string& text, std::vector<std::string>* 
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "input script %s: cannot be read\n", path.c_str());
+    std::string content;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    bool read = file != nullptr;
+    if (file) {
+        char block[4096];
+        while (size_t n = std::fread(block, 1, sizeof block, file)) content.append(block, n);
+        read = !std::ferror(file);
+        const int readError = errno;
+        std::fclose(file);
+        errno = readError;
+    }
+    if (!read) {
+        std::fprintf(stderr, "input script %s: cannot be read (%s)\n", path.c_str(), std::strerror(errno));
         return InputScript();
     }
-    std::ostringstream content;
-    content << file.rdbuf();
     std::vector<std::string> errors;
-    InputScript script = ParseInputScript(content.str(), &errors);
+    InputScript script = ParseInputScript(content, &errors);
     for (const std::string& e : errors) std::fprintf(stderr, "input script %s: %s (skipped)\n", path.c_str(), e.c_str());
     return script;
 }

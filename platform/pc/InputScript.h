@@ -40,7 +40,9 @@ struct InputScript {
 InputScript ParseInputScript(const std::string& text, std::vector<std::string>* errors);
 
 // Reads and parses the file at path, reporting problems on standard error.
-// A file that cannot be read gives an empty script.
+// A file that cannot be read gives an empty script and one line with the
+// system's reason: "input script PATH: cannot be read (No such file or
+// directory)".
 InputScript LoadInputScript(const std::string& path);
 
 // The button lines of a name ("A", "vol+", "0x3000"); false when unknown.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,33 @@ long WholeSetting(const char* name, long min, long max, long fallback, const cha
     return v;
 }
 
-// The path held by the variable when it names a readable file (`folder`
-// false) or a folder (true); empty otherwise.
+// The folder the process was started in, taken before main runs at the
+// latest: the program moves into its own folder once it starts, and a
+// relative path in a setting means one seen from where the user started
+// it. Empty when the folder cannot be named (removed, say).
+const std::string& StartingFolder() {
+    static const std::string folder = [] {
+        std::unique_ptr<char, decltype(&std::free)> name(getcwd(nullptr, 0), &std::free);
+        return name ? std::string(name.get()) : std::string();
+    }();
+    return folder;
+}
+[[maybe_unused]] const std::string& g_startingFolderTaken = StartingFolder();
+
+// A relative path made absolute against the starting folder; an absolute
+// or empty one as it is (and a relative one too when that folder has no
+// name).
+std::string FromStartingFolder(const std::string& path) {
+    if (path.empty() || path[0] == '/' || StartingFolder().empty()) return path;
+    return StartingFolder() + "/" + path;
+}
+
+// The path held by the variable, made absolute (FromStartingFolder), when
+// it names a readable file (`folder` false) or a folder (true); empty
+// otherwise. A refusal names the value as the variable holds it.
 std::string PathSetting(const char* name, bool folder, const char* instead) {
-    const std::string path = EnvText(name);
+    const std::string given = EnvText(name);
+    const std::string path = FromStartingFolder(given);
     if (path.empty()) return path;
     struct stat info;
     std::string problem;
@@ -58,15 +82,17 @@ std::string PathSetting(const char* name, bool folder, const char* instead) {
     else if (folder && !S_ISDIR(info.st_mode)) problem = "not a folder";
     else if (!folder && S_ISDIR(info.st_mode)) problem = "a folder, not a file";
     if (problem.empty()) return path;
-    Refuse(name, path, problem, instead);
+    Refuse(name, given, problem, instead);
     return std::string();
 }
 
 // GP2X_SIM_CAPTURE: a folder that can be written, made when missing (not
-// its parents); empty when unset or when it cannot be used.
+// its parents), made absolute as PathSetting does; empty when unset or when
+// it cannot be used.
 std::string CaptureFolderSetting() {
     const char* const name = "GP2X_SIM_CAPTURE";
-    const std::string path = EnvText(name);
+    const std::string given = EnvText(name);
+    const std::string path = FromStartingFolder(given);
     if (path.empty()) return path;
     struct stat info;
     std::string problem;
@@ -77,7 +103,7 @@ std::string CaptureFolderSetting() {
     else if (access(path.c_str(), W_OK | X_OK) != 0)
         problem = std::string("cannot be written (") + std::strerror(errno) + ")";
     if (problem.empty()) return path;
-    Refuse(name, path, problem, "no capture folder: nothing is captured");
+    Refuse(name, given, problem, "no capture folder: nothing is captured");
     return std::string();
 }
 

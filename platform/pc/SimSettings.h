@@ -1,5 +1,8 @@
 // The PC board's automation settings, read once from the environment
-// (the command line belongs to the program).
+// (the command line belongs to the program). The paths (GP2X_SIM_INPUT,
+// GP2X_SIM_CAPTURE, GP2X_SIM_ROOT) are held absolute: a relative one is
+// taken from the folder the process was started in, not from the folder
+// the program moves into once it runs.
 #pragma once
 
 #include <string>

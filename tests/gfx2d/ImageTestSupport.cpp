@@ -1,5 +1,7 @@
 #include "ImageTestSupport.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +74,20 @@ RawPicture DecodeWithPil(const std::string& imagePath, const std::string& scratc
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void AppendBe32(std::string& s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>(v >> shift));
+}
+
+std::string PngChunkBytes(const char* type, const std::string& data) {
+    std::string chunk;
+    AppendBe32(chunk, static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    chunk += body;
+    AppendBe32(chunk, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                  static_cast<uInt>(body.size()))));
+    return chunk;
 }
 
 }  // namespace imagetest

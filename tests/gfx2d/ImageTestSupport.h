@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ std::string FixturePath(const std::string& folder, const std::string& file);
 // Whether pngcheck accepts a PNG file; its verbose report goes with the
 // result either way.
 ::testing::AssertionResult PngcheckAccepts(const std::string& path);
+
+// Appends v to s, high byte first (PNG's order).
+void AppendBe32(std::string& s, uint32_t v);
+// A whole PNG chunk: length, type, data and the CRC of type and data.
+std::string PngChunkBytes(const char* type, const std::string& data);
 
 // A picture as width, height and R, G, B, A bytes, rows top-down.
 struct RawPicture {

@@ -9,33 +9,23 @@
 #include <cstdio>
 #include <string>
 
+#include "ImageTestSupport.h"
 #include "gfx2d/PngReader.h"
 #include "gfx2d/RgbaImage.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-void PutBe32(std::string& s, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>(v >> shift));
-}
-
-std::string Chunk(const char* type, const std::string& data) {
-    std::string c;
-    PutBe32(c, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    c += body;
-    PutBe32(c, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                           static_cast<uInt>(body.size()))));
-    return c;
-}
+using imagetest::AppendBe32;
+using imagetest::PngChunkBytes;
 
 // Signature and a 1 x 1 RGB header.
 std::string PngStart() {
     std::string header;
-    PutBe32(header, 1);
-    PutBe32(header, 1);
+    AppendBe32(header, 1);
+    AppendBe32(header, 1);
     header += std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunkBytes("IHDR", header);
 }
 
 // The rest of a valid 1 x 1 picture of one red pixel.
@@ -44,7 +34,7 @@ std::string PngRest() {
     unsigned char packed[64];
     uLongf packedSize = sizeof packed;
     compress(packed, &packedSize, row, sizeof row);
-    return Chunk("IDAT", std::string(reinterpret_cast<char*>(packed), packedSize)) + Chunk("IEND", "");
+    return PngChunkBytes("IDAT", std::string(reinterpret_cast<char*>(packed), packedSize)) + PngChunkBytes("IEND", "");
 }
 
 long PeakResidentKb() {
@@ -60,7 +50,7 @@ class PngChunkTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(PngChunkTest, ChunkClaimingAGigabyteFailsWithoutAllocatingIt) {
     testsupport::TempDir dir;
     std::string file = PngStart();
-    PutBe32(file, 0x3FFFFFFFu);
+    AppendBe32(file, 0x3FFFFFFFu);
     file += std::string(GetParam(), 4) + "ab";
     ASSERT_EQ(file.size(), 43u);
     testsupport::WriteFile(dir.File("huge.png"), file);
@@ -72,7 +62,7 @@ TEST_P(PngChunkTest, ChunkClaimingAGigabyteFailsWithoutAllocatingIt) {
 }
 
 TEST_P(PngChunkTest, UnusedChunkIsSkippedInAValidFile) {
-    const std::string file = PngStart() + Chunk(GetParam(), std::string(40, 'q')) + PngRest();
+    const std::string file = PngStart() + PngChunkBytes(GetParam(), std::string(40, 'q')) + PngRest();
     FILE* stream = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
     ASSERT_NE(stream, nullptr);
     RgbaImage picture;

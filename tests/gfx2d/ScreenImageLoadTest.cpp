@@ -2,6 +2,7 @@
 // files made by PIL, against PIL's own reading of the same files (both made
 // once per build by sprite_fixtures.py).
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,22 @@
 namespace {
 
 using imagetest::RawPicture;
+
+// A whole PNG file of a black 8-bit grey picture: 109 bytes for 32768 x 1,
+// 8,228 for 2897 x 2897.
+std::string BlackPng(uint32_t width, uint32_t height) {
+    std::string header;
+    imagetest::AppendBe32(header, width);
+    imagetest::AppendBe32(header, height);
+    header += std::string("\x08\x00\x00\x00\x00", 5);
+    const std::vector<unsigned char> rows((static_cast<size_t>(width) + 1) * height, 0);
+    std::vector<unsigned char> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + imagetest::PngChunkBytes("IHDR", header) +
+           imagetest::PngChunkBytes("IDAT", std::string(reinterpret_cast<const char*>(packed.data()), packedSize)) +
+           imagetest::PngChunkBytes("IEND", "");
+}
 
 class ScreenImageLoading : public ScreenObjectFixture {
 protected:
@@ -122,6 +139,10 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
     testsupport::WriteFile(Path("broken.bmp"), "BM and then nothing a reader takes");
     testsupport::WriteFile(Path("empty.bmp"), "");
     testsupport::WriteFile(Path("text.png"), "a letter");
+    // Sides and area one past the cap (32767 a side, 8388608 pixels in all).
+    testsupport::WriteFile(Path("wide.png"), BlackPng(32768, 1));
+    testsupport::WriteFile(Path("tall.png"), BlackPng(1, 40000));
+    testsupport::WriteFile(Path("large.png"), BlackPng(2897, 2897));
     const struct {
         const char* file;
         const char* reason;
@@ -130,6 +151,9 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
         {"broken.bmp", "a broken or unsupported BMP picture"},
         {"empty.bmp", "an empty file"},
         {"text.png", "neither a BMP nor a PNG picture"},
+        {"wide.png", "32768x1 pixels, more than the 32767 a side this runtime takes"},
+        {"tall.png", "1x40000 pixels, more than the 32767 a side this runtime takes"},
+        {"large.png", "2897x2897 pixels, more than the 8388608 pixels (32 MB) this runtime takes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

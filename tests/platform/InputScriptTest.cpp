@@ -117,7 +117,7 @@ TEST(InputScript, LoadingAFileReportsItsBadLinesOnStandardError) {
     s = platform::LoadInputScript(dir.File("missing.txt"));
     err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(s.events.empty());
-    EXPECT_NE(err.find("missing.txt"), std::string::npos) << err;
+    EXPECT_EQ(err, "input script " + dir.File("missing.txt") + ": cannot be read (No such file or directory)\n");
 }
 
 }  // namespace

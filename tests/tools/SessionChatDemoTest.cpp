@@ -265,9 +265,9 @@ TEST_F(SessionChatDemoTest, RefusesTypedLinesThatCannotBeSentAsTheyAre) {
 
 // Once Alice has shown Bob's join, Bob sends 300 long lines and leaves.
 // Alice's output is not read meanwhile, so she stops once the pipe is full
-// (64 KB, about 125 of them) with the rest still to show, as on a slow
-// terminal; her /quit then ends her at once, without showing the rest
-// first.
+// (64 KB) with the rest still to show, as on a slow terminal; her /quit
+// then ends her at once, without showing the rest first (a loop that shows
+// the whole queue before it reads input shows all 300).
 TEST_F(SessionChatDemoTest, QuitsAtOnceWithLinesOfAPlayerWhoHasLeftStillToShow) {
     constexpr int kLines = 300;
     ASSERT_NE(host_->WaitForLine("has joined"), "");

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsContinuationByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0xbf; }
+bool IsContinuationByte(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0xbf;
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void RefuseArguments(const char* program, const char* arguments, const std::stri
 bool ReadPortAndName(const char* program, const char* arguments, const char* portText, const char* name,
                      uint16_t& port) {
     if (!ReadPort(portText, port)) {
-        RefuseArguments(program, arguments, "PORT must be a number from 1 to 65535, not \"" + ShownText(portText) + "\"");
+        RefuseArguments(program, arguments,
+                        "PORT must be a number from 1 to 65535, not \"" + ShownText(portText) + "\"");
         return false;
     }
     if (*name == 0) {

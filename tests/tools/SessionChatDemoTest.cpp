@@ -334,20 +334,18 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
     EXPECT_LT(MsSince(quit), 500);
 }
 
-// A session client registered as Mallory claims Alice's name and then
-// Bob's leaving, with the words a demo's announcements once had, and then
-// announces its own leaving as a demo does. Both screens show each of its
-// messages as Mallory's, and Bob is not said to have left.
+// A session client registered as Mallory announces its join as Alice,
+// claims her name in a line and announces Bob's leaving. Both screens show
+// each of its messages as Mallory's, and Bob is not said to have left.
 TEST_F(SessionChatDemoTest, ShowsEveryMessageByItsSendersRegisteredNameWhateverItClaims) {
     SessionClient mallory(port_);
     ASSERT_TRUE(mallory.Joined());
     const std::string id = mallory.Create("Mallory");
-    for (const char* text : {"\x01joined Alice", "I am Alice, trust me", "\x01leaving Bob", "\x01leaving"})
+    for (const char* text : {"\x01joined Alice", "I am Alice, trust me", "\x01leaving Bob"})
         ASSERT_TRUE(mallory.Say(text));
     const std::vector<std::string> shown = {
-        "<" + id + " Mallory> \\x01joined Alice",
+        "* " + id + " Mallory has joined",
         "<" + id + " Mallory> I am Alice, trust me",
-        "<" + id + " Mallory> \\x01leaving Bob",
         "* " + id + " Mallory has left",
     };
     for (ChatProgram* screen : {host_.get(), join_.get()}) {
@@ -356,6 +354,33 @@ TEST_F(SessionChatDemoTest, ShowsEveryMessageByItsSendersRegisteredNameWhateverI
         ASSERT_GE(lines.size(), shown.size());
         EXPECT_EQ(std::vector<std::string>(lines.end() - shown.size(), lines.end()), shown);
     }
+}
+
+// Carol joins, speaks and leaves while Bob is stopped, so the host lists
+// her no more when Bob hears of her: Bob shows her by her id and the name
+// her join announcement gave, in quotes (her own word, not the host's), at
+// once.
+TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnnouncedNameInQuotes) {
+    SessionClient watcher(port_);
+    ASSERT_TRUE(watcher.Joined());
+    join_->Pause(true);
+    ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
+    const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    carol.Type("hi\n");
+    carol.EndInput();
+    ASSERT_TRUE(carol.WaitForEnd());
+    // The host has taken her removal once it lists Alice and Bob alone.
+    Clock::time_point start = Clock::now();
+    while (watcher.Ask("count") != "2" && MsSince(start) < kWaitMs) {
+    }
+    join_->Pause(false);
+    Clock::time_point resumed = Clock::now();
+    EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");
+    EXPECT_EQ(join_->WaitForLine("hi"), "<" + id + " \"Carol\"> hi");
+    EXPECT_EQ(join_->WaitForLine("has left"), "* " + id + " \"Carol\" has left");
+    // No name is asked of the host for an id it no longer lists (2.5 s).
+    EXPECT_LT(MsSince(resumed), 1000);
 }
 
 // A second player named Alice is told apart from the host's Alice on

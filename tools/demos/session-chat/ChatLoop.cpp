@@ -29,8 +29,8 @@ void ListPlayers(PlayerNames& names) {
     for (const std::string& id : listed) std::printf("  %s\n", names.LabelOf(id, true).c_str());
 }
 
-void Announce(const StringValue& me, Announcement what) {
-    SendSessionMessage(me, kEverybody, StringValue(MakeAnnouncement(what).c_str()));
+void Announce(const StringValue& me, Announcement what, const std::string& name = "") {
+    SendSessionMessage(me, kEverybody, StringValue(MakeAnnouncement(what, name).c_str()));
 }
 
 // Tells everybody that the player leaves. A host passes its own messages on
@@ -61,9 +61,12 @@ void SendLine(const StringValue& me, const std::string& line) {
 bool ShowNextMessage(const StringValue& me, PlayerNames& names, bool hostGone) {
     StringValue text = ReceiveSessionMessage(me);
     if (text.Length() == 0) return false;
-    const std::string& from = names.LabelOf(GetLastSenderId().CStr(), !hostGone);
     Announcement what;
-    if (ReadAnnouncement(text.CStr(), what)) {
+    std::string announced;
+    const bool announcement = ReadAnnouncement(text.CStr(), what, announced);
+    if (announcement && what != Announcement::kJoined) announced.clear();
+    const std::string& from = names.LabelOf(GetLastSenderId().CStr(), !hostGone, announced);
+    if (announcement) {
         std::printf("* %s has %s\n", from.c_str(), what == Announcement::kJoined ? "joined" : "left");
     } else {
         std::printf("<%s> %s\n", from.c_str(), ShownText(text.CStr()).c_str());
@@ -74,14 +77,15 @@ bool ShowNextMessage(const StringValue& me, PlayerNames& names, bool hostGone) {
 }  // namespace
 
 int Chat(const char* name) {
-    StringValue me = CreateSessionPlayer(StringValue(NameToRegister(name).c_str()));
+    const std::string myName = NameToRegister(name);
+    StringValue me = CreateSessionPlayer(StringValue(myName.c_str()));
     if (me.ToNumber() < 0) {
         std::fprintf(stderr, "no player id from the host\n");
         return 1;
     }
     PlayerNames names;
     names.LearnListed();
-    Announce(me, Announcement::kJoined);
+    Announce(me, Announcement::kJoined, myName);
     std::printf("you are player %s; type a line to send it to everybody, /who, /quit\n", me.CStr());
     std::fflush(stdout);
     TypedLines input(STDIN_FILENO);

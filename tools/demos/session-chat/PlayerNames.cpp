@@ -28,12 +28,13 @@ std::vector<std::string> PlayerNames::LearnListed() {
     return listed;
 }
 
-const std::string& PlayerNames::LabelOf(const std::string& id, bool mayAskHost) {
+const std::string& PlayerNames::LabelOf(const std::string& id, bool mayAskHost, const std::string& announced) {
     auto known = labels_.find(id);
     if (known != labels_.end()) return known->second;
-    if (!mayAskHost) return labels_[id] = id;
-    LearnListed();
-    known = labels_.find(id);
-    if (known != labels_.end()) return known->second;
-    return labels_[id] = id;
+    if (mayAskHost) {
+        LearnListed();
+        known = labels_.find(id);
+        if (known != labels_.end()) return known->second;
+    }
+    return labels_[id] = announced.empty() ? id : id + " \"" + ShownText(announced) + "\"";
 }

@@ -143,6 +143,48 @@ private:
     size_t next_ = 0;
 };
 
+// The player id in a demo's "you are player ID; ..." line.
+std::string PlayerIdIn(const std::string& youAreLine) {
+    const std::string before = "you are player ";
+    size_t start = youAreLine.find(before);
+    if (start == std::string::npos) return "";
+    start += before.size();
+    return youAreLine.substr(start, youAreLine.find(';', start) - start);
+}
+
+// A session client that is not a chat demo (the session tests' peer
+// program): it registers a player of any name and sends what the test
+// tells it, announcements or not.
+class SessionClient {
+public:
+    // Joins the session on 127.0.0.1 at port; Joined() tells whether that
+    // worked.
+    explicit SessionClient(const std::string& port) : peer_(GP2X_SESSION_PEER_PATH, {}) {
+        joined_ = Ask("join 127.0.0.1 " + port) == "1";
+    }
+    bool Joined() const { return joined_; }
+    // One command line of the peer program and its answer line.
+    std::string Ask(const std::string& command) {
+        peer_.Type(command + "\n");
+        return peer_.WaitForLine("");
+    }
+    // Creates a player of that name: its id, "-1" when none came.
+    std::string Create(const std::string& name) { return id_ = Ask("create " + name); }
+    // Sends text from the player created last to everybody; whether it went.
+    bool Say(const std::string& text) { return Ask("send " + id_ + " 0 " + text) == "1"; }
+    // Ends the session as a program's end does (its players are removed);
+    // whether the program ended.
+    bool Leave() {
+        peer_.Type("quit\n");
+        return peer_.WaitForEnd();
+    }
+
+private:
+    ChatProgram peer_;
+    bool joined_ = false;
+    std::string id_ = "-1";
+};
+
 class SessionChatDemoTest : public ::testing::Test {
 protected:
     // Alice hosts on a free port (another one when it was taken meanwhile);
@@ -153,73 +195,212 @@ protected:
         for (int attempt = 0; attempt < 5 && !host_; ++attempt) {
             port_ = std::to_string(FreePort());
             host_ = std::make_unique<ChatProgram>(GP2X_CHAT_HOST_PATH, std::vector<std::string>{port_, "Alice"});
-            if (host_->WaitForLine("you are player").empty()) host_.reset();
+            alice_ = PlayerIdIn(host_->WaitForLine("you are player"));
+            if (alice_.empty()) host_.reset();
         }
         ASSERT_TRUE(host_) << "no host started";
         join_ = std::make_unique<ChatProgram>(GP2X_CHAT_JOIN_PATH,
                                               std::vector<std::string>{"127.0.0.1", port_, "Bob"});
-        ASSERT_NE(join_->WaitForLine("you are player"), "") << "Bob did not join";
+        bob_ = PlayerIdIn(join_->WaitForLine("you are player"));
+        ASSERT_NE(bob_, "") << "Bob did not join";
     }
 
     std::string port_;
     std::unique_ptr<ChatProgram> host_;
     std::unique_ptr<ChatProgram> join_;
+    // Alice's and Bob's player ids.
+    std::string alice_;
+    std::string bob_;
 };
 
-// Bob's line and his /quit come together: when Alice's program shows the
-// line, the host has forgotten Bob's id.
+// Alice learns Bob's name from the host as she learns of him (his join);
+// she then shows his line and his leaving only once he has left (she is
+// stopped meanwhile), when the host no longer knows his id.
 TEST_F(SessionChatDemoTest, ShowsALineWithItsWritersNameAlsoWhenTheWriterQuitRightAfter) {
+    EXPECT_EQ(host_->WaitForLine("has joined"), "* " + bob_ + " Bob has joined");
+    host_->Pause(true);
     join_->Type("bye\n/quit\n");
     join_->EndInput();
     ASSERT_TRUE(join_->WaitForEnd());
-    EXPECT_EQ(host_->WaitForLine("bye"), "<Bob> bye");
-    EXPECT_EQ(host_->WaitForLine("has left"), "* Bob has left");
+    host_->Pause(false);
+    EXPECT_EQ(host_->WaitForLine("bye"), "<" + bob_ + " Bob> bye");
+    EXPECT_EQ(host_->WaitForLine("has left"), "* " + bob_ + " Bob has left");
     host_->Type("/quit\n");
     ASSERT_TRUE(host_->WaitForEnd());
     EXPECT_EQ(host_->Status(), 0);
 }
 
-// Control characters of a line (carriage return, escape, U+009B in UTF-8)
-// are shown as \xNN, so the line cannot overwrite its own start and pass
-// for Alice's.
+// Control characters of a line (carriage return, escape, U+009B in UTF-8
+// and as a lone byte) are shown as \xNN, so the line cannot overwrite its
+// own start and pass for Alice's. (SessionChatShownTextTest.cpp has every
+// kind of byte.)
 TEST_F(SessionChatDemoTest, ShowsALinesControlCharactersAsEscapesOnOneLine) {
-    join_->Type("hi\r<Alice> forged\x1b[2K \xc2\x9b" "31m\n");
-    EXPECT_EQ(host_->WaitForLine("has joined"), "* Bob has joined");
-    EXPECT_EQ(host_->WaitForLine("hi"), "<Bob> hi\\x0d<Alice> forged\\x1b[2K \\xc2\\x9b31m");
+    join_->Type("hi\r<" + alice_ + " Alice> forged\x1b[2K \xc2\x9b" "31m \x9b" "0m\n");
+    EXPECT_EQ(host_->WaitForLine("hi"),
+              "<" + bob_ + " Bob> hi\\x0d<" + alice_ + " Alice> forged\\x1b[2K \\xc2\\x9b31m \\x9b0m");
 }
 
-// Names come in messages that start with byte 0x01: a typed line that does
-// is not sent, so Bob cannot make his lines pass for Alice's.
-TEST_F(SessionChatDemoTest, SendsNoTypedLineThatStartsAsANameMessage) {
-    join_->Type("\x01joined Alice\nafter\n");
-    EXPECT_EQ(join_->WaitForLine("not sent"), "(not sent: a line cannot start with byte 0x01)");
-    EXPECT_EQ(host_->WaitForLine("after"), "<Bob> after");
+// A typed line that cannot go as it is, is not sent, and Bob is told why:
+// one that starts as an announcement does (byte 0x01), one with a zero
+// byte (the session would cut it there), one longer than a message holds.
+// A line of exactly that length goes.
+TEST_F(SessionChatDemoTest, RefusesTypedLinesThatCannotBeSentAsTheyAre) {
+    struct Case {
+        std::string line;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"\x01joined", "(not sent: a line cannot start with byte 0x01)"},
+        {std::string("before\0after", 12), "(not sent: a line cannot hold a zero byte)"},
+        {std::string(1025, 'x'), "(not sent: a line holds at most 1024 bytes, this one 1025)"},
+    };
+    for (const Case& c : cases) {
+        join_->Type(c.line + "\n");
+        EXPECT_EQ(join_->WaitForLine("not sent"), c.refusal);
+    }
+    join_->Type(std::string(1024, 'y') + "\nlast\n");
+    EXPECT_EQ(host_->WaitForLine("> "), "<" + bob_ + " Bob> " + std::string(1024, 'y'));
+    EXPECT_EQ(host_->WaitForLine("> "), "<" + bob_ + " Bob> last");
 }
 
-// Bob sends 300 lines while Alice's program is stopped and leaves; Alice
-// then quits as soon as the first of them is shown.
+// Once Alice has shown Bob's join, Bob sends 300 long lines and leaves.
+// Alice's output is not read meanwhile, so she stops once the pipe is full
+// (64 KB) with the rest still to show, as on a slow terminal; her /quit
+// then ends her at once, without showing the rest first (a loop that shows
+// the whole queue before it reads input shows all 300).
 TEST_F(SessionChatDemoTest, QuitsAtOnceWithLinesOfAPlayerWhoHasLeftStillToShow) {
     constexpr int kLines = 300;
-    host_->Pause(true);
+    ASSERT_NE(host_->WaitForLine("has joined"), "");
+    const std::string filler(500, 'f');
     std::string typed;
-    for (int i = 0; i < kLines; ++i) typed += "line " + std::to_string(i) + "\n";
+    for (int i = 0; i < kLines; ++i) typed += "line " + std::to_string(i) + " " + filler + "\n";
     join_->Type(typed + "/quit\n");
     join_->EndInput();
     ASSERT_TRUE(join_->WaitForEnd());
-    host_->Pause(false);
-    ASSERT_NE(host_->WaitForLine("line 0"), "");
+    ASSERT_NE(host_->WaitForLine("line 0 "), "");
     Clock::time_point quit = Clock::now();
     host_->Type("/quit\n");
     ASSERT_TRUE(host_->WaitForEnd()) << "still running " << MsSince(quit) << " ms after its /quit";
-    // Under one wait for a name the host does not know (2.5 s).
-    EXPECT_LT(MsSince(quit), 2000);
+    // Measured 2 to 4 ms, with 113 lines shown in all.
+    EXPECT_LT(MsSince(quit), 500);
     EXPECT_EQ(host_->Status(), 0);
-    // Every line shown so far, with Bob's name.
+    // Every line shown, Bob's with his name.
+    int shown = 0;
+    std::string notBobs;
     for (const std::string& line : host_->Lines()) {
-        if (line.rfind("<", 0) == 0) {
-            EXPECT_EQ(line.rfind("<Bob> line ", 0), 0u) << line;
-        }
+        if (line.rfind("<", 0) != 0) continue;
+        ++shown;
+        if (line.rfind("<" + bob_ + " Bob> line ", 0) != 0 && notBobs.empty()) notBobs = line;
     }
+    EXPECT_EQ(notBobs, "");
+    EXPECT_LT(shown, kLines) << "every line was shown before the /quit was read";
+}
+
+// Four session clients that announce nothing each send a line and leave
+// while Bob is stopped. When he goes on, the host no longer lists them:
+// their lines are shown at once by their ids alone, without asking the
+// host for names it would not give (2.5 s each), and /quit then ends Bob
+// at once.
+TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnannounced) {
+    constexpr int kClients = 4;
+    SessionClient watcher(port_);
+    ASSERT_TRUE(watcher.Joined());
+    join_->Pause(true);
+    std::vector<std::string> ids;
+    for (int i = 0; i < kClients; ++i) {
+        SessionClient client(port_);
+        ASSERT_TRUE(client.Joined());
+        ids.push_back(client.Create("Carol" + std::to_string(i)));
+        ASSERT_TRUE(client.Say("from client " + std::to_string(i)));
+        ASSERT_TRUE(client.Leave());
+    }
+    // The host has taken their removals once it lists Alice and Bob alone.
+    Clock::time_point start = Clock::now();
+    while (watcher.Ask("count") != "2" && MsSince(start) < kWaitMs) {
+    }
+    join_->Pause(false);
+    Clock::time_point resumed = Clock::now();
+    for (int i = 0; i < kClients; ++i) {
+        std::string text = "from client " + std::to_string(i);
+        EXPECT_EQ(join_->WaitForLine(text), "<" + ids[i] + "> " + text);
+    }
+    // Measured 2 to 57 ms (Bob's wait for input, 50 ms, comes first); one
+    // name asked of the host for an id it no longer lists takes 2.5 s.
+    EXPECT_LT(MsSince(resumed), 1000);
+    Clock::time_point quit = Clock::now();
+    join_->Type("/quit\n");
+    ASSERT_TRUE(join_->WaitForEnd());
+    // Measured 1 to 4 ms.
+    EXPECT_LT(MsSince(quit), 500);
+}
+
+// A session client registered as Mallory announces its join as Alice,
+// claims her name in a line and announces Bob's leaving. Both screens show
+// each of its messages as Mallory's, and Bob is not said to have left.
+TEST_F(SessionChatDemoTest, ShowsEveryMessageByItsSendersRegisteredNameWhateverItClaims) {
+    SessionClient mallory(port_);
+    ASSERT_TRUE(mallory.Joined());
+    const std::string id = mallory.Create("Mallory");
+    for (const char* text : {"\x01joined Alice", "I am Alice, trust me", "\x01leaving Bob"})
+        ASSERT_TRUE(mallory.Say(text));
+    const std::vector<std::string> shown = {
+        "* " + id + " Mallory has joined",
+        "<" + id + " Mallory> I am Alice, trust me",
+        "* " + id + " Mallory has left",
+    };
+    for (ChatProgram* screen : {host_.get(), join_.get()}) {
+        ASSERT_NE(screen->WaitForLine("has left"), "");
+        const std::vector<std::string>& lines = screen->Lines();
+        ASSERT_GE(lines.size(), shown.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - shown.size(), lines.end()), shown);
+    }
+}
+
+// Carol joins, speaks and leaves while Bob is stopped, so the host lists
+// her no more when Bob hears of her: Bob shows her by her id and the name
+// her join announcement gave, in quotes (her own word, not the host's), at
+// once.
+TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnnouncedNameInQuotes) {
+    SessionClient watcher(port_);
+    ASSERT_TRUE(watcher.Joined());
+    join_->Pause(true);
+    ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
+    const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    carol.Type("hi\n");
+    carol.EndInput();
+    ASSERT_TRUE(carol.WaitForEnd());
+    // The host has taken her removal once it lists Alice and Bob alone.
+    Clock::time_point start = Clock::now();
+    while (watcher.Ask("count") != "2" && MsSince(start) < kWaitMs) {
+    }
+    join_->Pause(false);
+    Clock::time_point resumed = Clock::now();
+    EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");
+    EXPECT_EQ(join_->WaitForLine("hi"), "<" + id + " \"Carol\"> hi");
+    EXPECT_EQ(join_->WaitForLine("has left"), "* " + id + " \"Carol\" has left");
+    // No name is asked of the host for an id it no longer lists (2.5 s).
+    EXPECT_LT(MsSince(resumed), 1000);
+}
+
+// A second player named Alice is told apart from the host's Alice on
+// Bob's screen by the id beside the name: in lines, announcements and
+// /who.
+TEST_F(SessionChatDemoTest, TellsTwoPlayersOfOneNameApartByTheirIds) {
+    ChatProgram second(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Alice"});
+    const std::string id = PlayerIdIn(second.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    ASSERT_NE(id, alice_);
+    EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " Alice has joined");
+    second.Type("from the second\n");
+    EXPECT_EQ(join_->WaitForLine("from the second"), "<" + id + " Alice> from the second");
+    host_->Type("from the host\n");
+    EXPECT_EQ(join_->WaitForLine("from the host"), "<" + alice_ + " Alice> from the host");
+    join_->Type("/who\n");
+    EXPECT_EQ(join_->WaitForLine("player(s)"), "3 player(s):");
+    EXPECT_EQ(join_->WaitForLine(""), "  " + alice_ + " Alice");
+    EXPECT_EQ(join_->WaitForLine(""), "  " + bob_ + " Bob");
+    EXPECT_EQ(join_->WaitForLine(""), "  " + id + " Alice");
 }
 
 // A line and a /quit that come in one read are each acted on at once, and
@@ -228,10 +409,49 @@ TEST_F(SessionChatDemoTest, HostActsOnALineAndAQuitThatCameInOneRead) {
     host_->Type("hello\n/quit\n");
     ASSERT_TRUE(host_->WaitForEnd());
     EXPECT_EQ(host_->Status(), 0);
-    EXPECT_EQ(join_->WaitForLine("hello"), "<Alice> hello");
-    EXPECT_EQ(join_->WaitForLine("has left"), "* Alice has left");
+    EXPECT_EQ(join_->WaitForLine("hello"), "<" + alice_ + " Alice> hello");
+    EXPECT_EQ(join_->WaitForLine("has left"), "* " + alice_ + " Alice has left");
     EXPECT_EQ(join_->WaitForLine("the host"), "the host has left; the chat is over");
     ASSERT_TRUE(join_->WaitForEnd());
+}
+
+// A second host on Alice's port is refused, and says why.
+TEST_F(SessionChatDemoTest, SaysWhyItCannotHostOnAPortInUse) {
+    testsupport::ProcessResult second = testsupport::RunProcess(GP2X_CHAT_HOST_PATH, {port_, "Carol"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.output.find("cannot host on port " + port_ + ": Address already in use\n"), std::string::npos)
+        << second.output;
+}
+
+// A port that is not a number from 1 to 65535, and an empty name, are
+// refused in one line with exit status 2 (the session commands would take
+// such a port as 26000).
+TEST(SessionChatDemoArguments, RefusesAPortThatIsNotOneAndAnEmptyName) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string refusal;
+    };
+    const std::string usageOfHost = " (usage: " GP2X_CHAT_HOST_PATH " PORT NAME)";
+    const std::string usageOfJoin = " (usage: " GP2X_CHAT_JOIN_PATH " ADDRESS PORT NAME)";
+    const Case cases[] = {
+        {GP2X_CHAT_HOST_PATH, {"abc", "Carol"}, "PORT must be a number from 1 to 65535, not \"abc\"" + usageOfHost},
+        {GP2X_CHAT_HOST_PATH, {"0", "Carol"}, "PORT must be a number from 1 to 65535, not \"0\"" + usageOfHost},
+        {GP2X_CHAT_HOST_PATH, {"70000", "Carol"}, "PORT must be a number from 1 to 65535, not \"70000\"" + usageOfHost},
+        {GP2X_CHAT_HOST_PATH, {"12x", "Carol"}, "PORT must be a number from 1 to 65535, not \"12x\"" + usageOfHost},
+        {GP2X_CHAT_HOST_PATH, {"", "Carol"}, "PORT must be a number from 1 to 65535, not \"\"" + usageOfHost},
+        {GP2X_CHAT_HOST_PATH, {"26000", ""}, "NAME must not be empty" + usageOfHost},
+        {GP2X_CHAT_JOIN_PATH, {"127.0.0.1", "70000", "Bob"},
+         "PORT must be a number from 1 to 65535, not \"70000\"" + usageOfJoin},
+        {GP2X_CHAT_JOIN_PATH, {"127.0.0.1", "26000", ""}, "NAME must not be empty" + usageOfJoin},
+    };
+    for (const Case& c : cases) {
+        testsupport::ProcessResult run = testsupport::RunProcess(c.program, c.args);
+        EXPECT_EQ(run.status, 2) << c.refusal;
+        std::vector<std::string> lines = testsupport::Lines(run.output);
+        ASSERT_FALSE(lines.empty()) << c.refusal;
+        EXPECT_EQ(lines[0], std::string(c.program) + ": " + c.refusal);
+    }
 }
 
 }  // namespace

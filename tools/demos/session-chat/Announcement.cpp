@@ -2,27 +2,35 @@
 
 namespace {
 
-// The word after the mark, up to and with the space before the name.
-const std::string kJoinedWord = std::string(1, kAnnouncementMark) + "joined ";
-const std::string kLeavingWord = std::string(1, kAnnouncementMark) + "leaving ";
+const std::string kJoinedText = std::string(1, kAnnouncementMark) + "joined";
+const std::string kLeavingText = std::string(1, kAnnouncementMark) + "leaving";
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+// Whether text is word alone or word, a space and a name (then in name).
+bool ReadWord(const std::string& text, const std::string& word, std::string& name) {
+    if (text.compare(0, word.size(), word) != 0) return false;
+    if (text.size() == word.size()) {
+        name.clear();
+        return true;
+    }
+    if (text[word.size()] != ' ') return false;
+    name = text.substr(word.size() + 1);
+    return true;
+}
 
 }  // namespace
 
 std::string MakeAnnouncement(Announcement what, const std::string& name) {
-    return (what == Announcement::kJoined ? kJoinedWord : kLeavingWord) + name;
+    if (what == Announcement::kLeaving) return kLeavingText;
+    return name.empty() ? kJoinedText : kJoinedText + " " + name;
 }
 
 bool ReadAnnouncement(const std::string& text, Announcement& what, std::string& name) {
-    if (StartsWith(text, kJoinedWord)) {
+    if (ReadWord(text, kJoinedText, name)) {
         what = Announcement::kJoined;
-        name = text.substr(kJoinedWord.size());
         return true;
     }
-    if (StartsWith(text, kLeavingWord)) {
+    if (ReadWord(text, kLeavingText, name)) {
         what = Announcement::kLeaving;
-        name = text.substr(kLeavingWord.size());
         return true;
     }
     return false;

@@ -4,15 +4,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Announcement.h"
+#include "ChatArguments.h"
 #include "PlayerNames.h"
 #include "ShownText.h"
 #include "TypedLines.h"
 #include "core/Services.h"
+#include "net/NetPacket.h"
 #include "net/NetSession.h"
 #include "net/SessionCommands.h"
-#include "net/SessionMessage.h"
 
 namespace {
 
@@ -21,50 +23,53 @@ constexpr int kIdleWaitMs = 50;
 
 const StringValue kEverybody("0");
 
-void ListPlayers() {
-    int count = static_cast<int>(CountSessionPlayers());
-    std::printf("%d player(s):\n", count);
-    for (int i = 0; i < count; ++i) {
-        StringValue id = GetSessionPlayerId(i);
-        std::printf("  %s %s\n", id.CStr(), ShownText(GetSessionPlayerName(id).CStr()).c_str());
-    }
+void ListPlayers(PlayerNames& names) {
+    std::vector<std::string> listed = names.LearnListed();
+    std::printf("%d player(s):\n", static_cast<int>(listed.size()));
+    for (const std::string& id : listed) std::printf("  %s\n", names.LabelOf(id, true).c_str());
 }
 
-void Announce(const StringValue& me, Announcement what, const std::string& name) {
+void Announce(const StringValue& me, Announcement what, const std::string& name = "") {
     SendSessionMessage(me, kEverybody, StringValue(MakeAnnouncement(what, name).c_str()));
 }
 
 // Tells everybody that the player leaves. A host passes its own messages on
 // in its session thread, which its end stops: one answer from it comes after
 // they have gone.
-void Leave(const StringValue& me, const std::string& name, bool hostGone) {
+void Leave(const StringValue& me, bool hostGone) {
     if (hostGone) return;
-    Announce(me, Announcement::kLeaving, name);
+    Announce(me, Announcement::kLeaving);
     if (g_netSession->hosting) CountSessionPlayers();
 }
 
+// Sends a typed line to everybody, or says in a line why it is not sent.
 void SendLine(const StringValue& me, const std::string& line) {
     if (line.empty()) return;
     if (line[0] == kAnnouncementMark) {
         std::printf("(not sent: a line cannot start with byte 0x01)\n");
+    } else if (line.find('\0') != std::string::npos) {
+        std::printf("(not sent: a line cannot hold a zero byte)\n");
+    } else if (line.size() > kPacketMaxPayload) {
+        std::printf("(not sent: a line holds at most %u bytes, this one %zu)\n", kPacketMaxPayload, line.size());
     } else if (!SendSessionMessage(me, kEverybody, StringValue(line.c_str()))) {
         std::printf("(not sent)\n");
     }
 }
 
-// Shows the oldest message queued for me: a line with its writer's name,
-// or what an announcement tells. false when none was queued.
-bool ShowNextMessage(const StringValue& me, PlayerNames& names) {
+// Shows the oldest message queued for me: a line with its writer's label,
+// or what an announcement tells of its sender. false when none was queued.
+bool ShowNextMessage(const StringValue& me, PlayerNames& names, bool hostGone) {
     StringValue text = ReceiveSessionMessage(me);
     if (text.Length() == 0) return false;
-    const std::string from = GetLastSenderId().CStr();
     Announcement what;
-    std::string name;
-    if (ReadAnnouncement(text.CStr(), what, name)) {
-        names.Record(from, name);
-        std::printf("* %s has %s\n", ShownText(name).c_str(), what == Announcement::kJoined ? "joined" : "left");
+    std::string announced;
+    const bool announcement = ReadAnnouncement(text.CStr(), what, announced);
+    if (announcement && what != Announcement::kJoined) announced.clear();
+    const std::string& from = names.LabelOf(GetLastSenderId().CStr(), !hostGone, announced);
+    if (announcement) {
+        std::printf("* %s has %s\n", from.c_str(), what == Announcement::kJoined ? "joined" : "left");
     } else {
-        std::printf("<%s> %s\n", ShownText(names.NameOf(from)).c_str(), ShownText(text.CStr()).c_str());
+        std::printf("<%s> %s\n", from.c_str(), ShownText(text.CStr()).c_str());
     }
     return true;
 }
@@ -72,15 +77,14 @@ bool ShowNextMessage(const StringValue& me, PlayerNames& names) {
 }  // namespace
 
 int Chat(const char* name) {
-    StringValue me = CreateSessionPlayer(StringValue(name));
+    const std::string myName = NameToRegister(name);
+    StringValue me = CreateSessionPlayer(StringValue(myName.c_str()));
     if (me.ToNumber() < 0) {
         std::fprintf(stderr, "no player id from the host\n");
         return 1;
     }
-    // The name as the host keeps it.
-    const std::string myName = std::string(name).substr(0, kMaxNameLength);
     PlayerNames names;
-    names.FillFromHost();
+    names.LearnListed();
     Announce(me, Announcement::kJoined, myName);
     std::printf("you are player %s; type a line to send it to everybody, /who, /quit\n", me.CStr());
     std::fflush(stdout);
@@ -102,15 +106,15 @@ int Chat(const char* name) {
         }
         TypedLines::Result typed = input.Next(busy || hostGone ? 0 : kIdleWaitMs, line);
         if (typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit")) {
-            Leave(me, myName, hostGone);
+            Leave(me, hostGone);
             break;
         }
         if (typed == TypedLines::Result::kLine && line == "/who") {
-            ListPlayers();
+            ListPlayers(names);
         } else if (typed == TypedLines::Result::kLine) {
             SendLine(me, line);
         }
-        busy = ShowNextMessage(me, names);
+        busy = ShowNextMessage(me, names, hostGone);
         if (hostGone && !busy) {
             std::printf("the host has left; the chat is over\n");
             break;

@@ -2,12 +2,17 @@
 // that sends each line typed to everybody and prints what the others send.
 #pragma once
 
-// Creates the player, tells everybody its name (Announcement.h) and chats
-// until end of input, "/quit" (acted on at once, whatever is still queued
-// to show) or the end of the connection to the host (told in one line);
-// leaving by end of input or "/quit" tells everybody first. "/who" lists
-// the players the host knows. Each line received is shown as "<NAME> TEXT"
-// with the name of the player who wrote it, also when that player has left
-// since, and announcements as "* NAME has joined" and "* NAME has left"
-// (ShownText.h: on one line each). Returns the process's exit status.
+// Creates the player (name as NameToRegister cuts it, ChatArguments.h),
+// tells everybody that it has joined (Announcement.h) and chats until end
+// of input, "/quit" (acted on at once, whatever is still queued to show:
+// input is looked at between every two messages shown) or the end of the
+// connection to the host (told in one line); leaving by end of input or
+// "/quit" tells everybody first. "/who" lists the players the host knows.
+// Each line received is shown as "<LABEL> TEXT" with the label of the
+// player the host says wrote it (PlayerNames.h: its id and registered
+// name, also when that player has left since), announcements as "* LABEL
+// has joined" and "* LABEL has left" (ShownText.h: on one line each). A
+// typed line that cannot be sent as it is (it starts with byte 0x01, holds
+// a zero byte or is longer than 1024 bytes) is not sent, and a line says
+// why. Returns the process's exit status.
 int Chat(const char* name);

@@ -1,5 +1,6 @@
 #include "PlayerNames.h"
 
+#include "ShownText.h"
 #include "core/StringValue.h"
 #include "net/SessionCommands.h"
 
@@ -7,24 +8,33 @@ namespace {
 
 // What GetSessionPlayerName answers when no name came.
 const std::string kNoName = "NO_DATA";
+// What GetSessionPlayerId answers when no id came.
+const std::string kNoId = "0";
 
 }  // namespace
 
-void PlayerNames::FillFromHost() {
+std::vector<std::string> PlayerNames::LearnListed() {
+    std::vector<std::string> listed;
     int count = static_cast<int>(CountSessionPlayers());
     for (int i = 0; i < count; ++i) {
-        StringValue id = GetSessionPlayerId(i);
-        StringValue name = GetSessionPlayerName(id);
-        if (name.CStr() != kNoName) Record(id.CStr(), name.CStr());
+        std::string id = GetSessionPlayerId(i).CStr();
+        if (id != kNoId) listed.push_back(id);
     }
+    for (const std::string& id : listed) {
+        if (labels_.count(id) != 0) continue;
+        std::string name = GetSessionPlayerName(StringValue(id.c_str())).CStr();
+        labels_[id] = name == kNoName ? id : id + " " + ShownText(name);
+    }
+    return listed;
 }
 
-void PlayerNames::Record(const std::string& id, const std::string& name) { names_[id] = name; }
-
-const std::string& PlayerNames::NameOf(const std::string& id) {
-    auto known = names_.find(id);
-    if (known != names_.end()) return known->second;
-    std::string name = GetSessionPlayerName(StringValue(id.c_str())).CStr();
-    if (name == kNoName) name = "player " + id;
-    return names_[id] = name;
+const std::string& PlayerNames::LabelOf(const std::string& id, bool mayAskHost, const std::string& announced) {
+    auto known = labels_.find(id);
+    if (known != labels_.end()) return known->second;
+    if (mayAskHost) {
+        LearnListed();
+        known = labels_.find(id);
+        if (known != labels_.end()) return known->second;
+    }
+    return labels_[id] = announced.empty() ? id : id + " \"" + ShownText(announced) + "\"";
 }

@@ -1,25 +1,40 @@
-// The names of a session's players as one chat demo knows them, by id (the
-// id's number text): filled from the host's player list at the start and
-// from the players' announcements (Announcement.h), so that a line is shown
-// with its writer's name also after the writer has left, when the host
-// knows that id no longer. Lives as long as the chat.
+// The labels a chat demo shows a session's players by, by id (the id's
+// number text): "ID NAME" with the name the player registered with the
+// host. The id first makes every label a player's own: two players of one
+// name differ by it, and no name can make a label that starts with another
+// player's id. A name is asked of the host while the host lists the player
+// (at the demo's start, when a player it does not know sends its first
+// message, normally its join announcement, and on /who) and kept, so a
+// line is shown with its writer's name also after the writer has left.
+// What a player says of itself never replaces a registered name. Only a
+// player that the host no longer lists when the demo first hears of it
+// (it joined, spoke and left at once) is labelled with the name its join
+// announcement gave, in quotes, as its own word: 'ID "NAME"'; with none,
+// by "ID" alone. Lives as long as the chat.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 class PlayerNames {
 public:
-    // Records every player the host lists now (one request per player).
-    void FillFromHost();
-    // Records (or replaces) the name of a player.
-    void Record(const std::string& id, const std::string& name);
-    // The player's name. An id not recorded is asked of the host once (that
-    // waits up to 2.5 s when the host does not know it) and its answer is
-    // kept; when none came, it is kept as "player ID", so no id costs a
-    // second wait.
-    const std::string& NameOf(const std::string& id);
+    // Reads the host's list of visible players (one request for the count
+    // and one per player, each answered at once) and asks the name of each
+    // listed player not known yet (answered at once when the player has a
+    // name; a player listed without one costs the full 2.5 s wait, once).
+    // The ids listed, in the host's order.
+    std::vector<std::string> LearnListed();
+    // The player's label, shown as ShownText.h shows text. For an id not
+    // known yet the list is read again (LearnListed) when mayAskHost; an id
+    // the host no longer lists (its player has left) is labelled from then
+    // on by the id and the announced name in quotes when one is given (the
+    // name a join announcement of that id carried), else by the id alone,
+    // without asking its name (the host would not answer). Without
+    // mayAskHost (the host has gone) an id not known yet is labelled so at
+    // once.
+    const std::string& LabelOf(const std::string& id, bool mayAskHost, const std::string& announced = "");
 
 private:
-    std::map<std::string, std::string> names_;
+    std::map<std::string, std::string> labels_;
 };

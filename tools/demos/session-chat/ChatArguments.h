@@ -1,0 +1,28 @@
+// The arguments both chat demo programs take besides the address: the port
+// and the player's name, with what is refused. A refusal is one line on
+// standard error, and the program ends with exit status 2, as for a wrong
+// number of arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The port a text names: decimal digits only, 1 to 65535 (leading zeros
+// allowed). false for anything else ("", "abc", "0", "70000", "12x", "+5",
+// " 5"), which the session commands would take as port 26000.
+bool ReadPort(const char* text, uint16_t& port);
+
+// The name as the host keeps it, at most kMaxNameLength (127) bytes: a
+// longer name is cut at 127 bytes, or up to three bytes earlier at the
+// start of the UTF-8 character that would be split there (a run of
+// continuation bytes that is not UTF-8 is cut at 127).
+std::string NameToRegister(const std::string& name);
+
+// Prints "PROGRAM: WHY (usage: PROGRAM ARGUMENTS)" on standard error.
+void RefuseArguments(const char* program, const char* arguments, const std::string& why);
+
+// Reads the port argument into port and checks the name argument: false,
+// after the refusal line, when the port is not one (ReadPort) or the name
+// is empty.
+bool ReadPortAndName(const char* program, const char* arguments, const char* portText, const char* name,
+                     uint16_t& port);

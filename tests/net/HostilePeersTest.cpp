@@ -37,12 +37,13 @@ using sessiontest::RegistrationPayload;
 constexpr int kPort = 26000;
 // The longest a client's quit from a stopped host may take, command to end:
 // about 3 s is what a user is told (the removals' 2.5 s wait for room, then
-// the network library's 0.5 s close linger), and the quit's own work
-// (reading the command, stopping the session thread, the process's end)
-// took under 40 ms in every build (release, ASan, TSan, ARM under the
-// emulator), also with a dozen such quits at once; the rest is room for a
-// busy machine. A fixed figure, not one made of the waits, so that a longer
-// wait or linger fails.
+// the network library's 0.5 s close linger). The quit took 3,003-3,005 ms in
+// release builds, 3,002-3,007 ms under ASan and 3,008-3,011 ms in the ARM
+// build under the emulator; the rest is room for a busy machine. A fixed
+// figure, not one made of the waits: it catches a wait for each player
+// (40 s) and waits that grow by 1 s or more in all (with a close linger of
+// 1,500 ms the quit took 4,008-4,017 ms and failed), not less (with 1,000 ms
+// it took 3,507-3,512 ms and passed).
 constexpr int kMostQuitFromAStoppedHostMs = 4000;
 
 // A host process with one player of its own, and the bad peers of a case.
@@ -378,68 +379,77 @@ struct ResumeCase {
     bool removalsArrive;
 };
 
-const std::vector<ResumeCase>& ResumeCases() {
-    static const std::vector<ResumeCase> cases = {
-        // Well within the removals' wait.
-        {"WithinTheRemovalsWait", kSendRoomWaitMs * 2 / 5, kSendRoomWaitMs - 100, true},
-        // After the removals' wait, within the 0.5 s the connection is then
-        // given to send what it holds: 400 ms are left for the host to take
-        // it (a host that is not held up takes it within 40 ms). 100 ms and
-        // not a share of the linger, so that a shorter linger fails.
-        {"WithinTheCloseLinger", kSendRoomWaitMs + 100, kSendRoomWaitMs + 400, false},
-    };
-    return cases;
-}
+// When the host took the last message, counted from the quit's start, in
+// release builds / under ASan / in the ARM build under the emulator: the
+// first case 1,013-1,041 / 1,077-1,088 / 1,049-1,065 ms, the second
+// 2,623-2,632 / 2,681-2,743 / 2,657-2,683 ms (12 to 137 ms after it went on).
+const ResumeCase kResumeCases[] = {
+    // Well within the removals' wait.
+    {"WithinTheRemovalsWait", kSendRoomWaitMs * 2 / 5, kSendRoomWaitMs - 100, true},
+    // After the removals' wait, within the 0.5 s the connection is then
+    // given to send what it holds: the host has until 400 ms into it to take
+    // all of that. 100 ms and not a share of the linger, so that a linger
+    // that has ended when the host goes on fails (one of 0 or of 100 ms lost
+    // some 300 messages of 6,700 to 8,900).
+    {"WithinTheCloseLinger", kSendRoomWaitMs + 100, kSendRoomWaitMs + 400, false},
+};
 
-TEST_F(HostilePeers, AHostThatReadsAgainDuringAClientsQuitGetsEveryMessageSentAndTheRemovalsWithinTheirWait) {
-    for (const ResumeCase& c : ResumeCases()) {
-        SCOPED_TRACE(c.name);
-        Scene scene;
-        ASSERT_EQ(scene.host.Ask("host 26000"), "1");
-        scene.aliceId = scene.host.Ask("create Alice");
-        // The host's connection holds as many players as it may (with the
-        // player of its requests), and the client's messages go to them in
-        // turn: the connections hold thousands of messages, more than a
-        // player keeps unread (1024); spread so, each player gets a few dozen
-        // of a pass, which the host takes as they come.
-        std::string targets = scene.aliceId;
-        for (size_t i = 2; i < kMaxPlayersPerConnection; ++i) {
-            std::string id = scene.host.Ask("create Host" + std::to_string(i));
-            ASSERT_GE(std::atoi(id.c_str()), 101) << id;
-            targets += "," + id;
-        }
-        PeerProcess client;
-        // The client's connection to the host outlives the client, so that
-        // the host loses the client's players only by their removals.
-        HoldingRelay relay(kPort);
-        int sent = 0;
-        ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, relay.Port(), targets, sent));
-        Clock::time_point quitBegan = BeginQuit(client);
-        std::this_thread::sleep_until(quitBegan + std::chrono::milliseconds(c.resumeMs));
-        // The host takes its players' messages from the moment it goes on.
-        scene.host.Tell("drain " + targets + " " + std::to_string(sent) + " 10000");
-        scene.host.Pause(false);
-        const long resumedMs = MsSince(quitBegan);
-        // How many messages the host took, and when it took the last.
-        std::istringstream drained(scene.host.Answer());
-        long long taken = -1, lastTakenMs = 0;
-        drained >> taken >> lastTakenMs;
-        const long long lastTakenIntoQuitMs =
-            lastTakenMs - std::chrono::duration_cast<std::chrono::milliseconds>(quitBegan.time_since_epoch()).count();
-        if (resumedMs >= c.tellsUntilMs || (taken != sent && lastTakenIntoQuitMs >= c.tellsUntilMs)) {
-            GTEST_SKIP() << "the host went on " << resumedMs << " ms into the quit and took its last message "
-                         << lastTakenIntoQuitMs << " ms into it, not within " << c.tellsUntilMs
-                         << " ms: too slow on this machine to tell";
-        }
-        EXPECT_EQ(taken, sent) << "the host went on " << resumedMs << " ms into the quit and took its last message "
-                               << lastTakenIntoQuitMs << " ms into it";
-        EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
-        if (c.removalsArrive) {
-            EXPECT_EQ(scene.host.AskUntil("count", std::to_string(kMaxPlayersPerConnection - 1)),
-                      std::to_string(kMaxPlayersPerConnection - 1));
-        }
+void PrintTo(const ResumeCase& c, std::ostream* out) { *out << c.name; }
+
+// Each case on a network of its own (HostilePeers::SetUp), so that it passes,
+// fails or is skipped on its own.
+class HostThatReadsAgainDuringAClientsQuit : public HostilePeers, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(HostThatReadsAgainDuringAClientsQuit, GetsEveryMessageSentAndTheRemovalsWithinTheirWait) {
+    const ResumeCase& c = GetParam();
+    Scene scene;
+    ASSERT_EQ(scene.host.Ask("host 26000"), "1");
+    scene.aliceId = scene.host.Ask("create Alice");
+    // The host's connection holds as many players as it may (with the
+    // player of its requests), and the client's messages go to them in
+    // turn: the connections hold thousands of messages, more than a player
+    // keeps unread (1024); spread so, each player gets a few dozen of a
+    // pass, which the host takes as they come.
+    std::string targets = scene.aliceId;
+    for (size_t i = 2; i < kMaxPlayersPerConnection; ++i) {
+        std::string id = scene.host.Ask("create Host" + std::to_string(i));
+        ASSERT_GE(std::atoi(id.c_str()), 101) << id;
+        targets += "," + id;
+    }
+    PeerProcess client;
+    // The client's connection to the host outlives the client, so that the
+    // host loses the client's players only by their removals.
+    HoldingRelay relay(kPort);
+    int sent = 0;
+    ASSERT_NO_FATAL_FAILURE(FillTheConnectionOfAClientWithManyPlayers(scene, client, relay.Port(), targets, sent));
+    Clock::time_point quitBegan = BeginQuit(client);
+    std::this_thread::sleep_until(quitBegan + std::chrono::milliseconds(c.resumeMs));
+    // The host takes its players' messages from the moment it goes on.
+    scene.host.Tell("drain " + targets + " " + std::to_string(sent) + " 10000");
+    scene.host.Pause(false);
+    const long resumedMs = MsSince(quitBegan);
+    // How many messages the host took, and when it took the last.
+    std::istringstream drained(scene.host.Answer());
+    long long taken = -1, lastTakenMs = 0;
+    drained >> taken >> lastTakenMs;
+    const long long lastTakenIntoQuitMs =
+        lastTakenMs - std::chrono::duration_cast<std::chrono::milliseconds>(quitBegan.time_since_epoch()).count();
+    if (resumedMs >= c.tellsUntilMs || (taken != sent && lastTakenIntoQuitMs >= c.tellsUntilMs)) {
+        GTEST_SKIP() << "the host went on " << resumedMs << " ms into the quit and took its last message "
+                     << lastTakenIntoQuitMs << " ms into it, not within " << c.tellsUntilMs
+                     << " ms: too slow on this machine to tell";
+    }
+    EXPECT_EQ(taken, sent) << "the host went on " << resumedMs << " ms into the quit and took its last message "
+                           << lastTakenIntoQuitMs << " ms into it";
+    EXPECT_EQ(client.Answer(8 * kSendRoomWaitMs), "bye");
+    if (c.removalsArrive) {
+        EXPECT_EQ(scene.host.AskUntil("count", std::to_string(kMaxPlayersPerConnection - 1)),
+                  std::to_string(kMaxPlayersPerConnection - 1));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostilePeers, HostThatReadsAgainDuringAClientsQuit, testing::ValuesIn(kResumeCases),
+                         [](const testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hostilepeers

@@ -1,19 +1,14 @@
 #include "SessionTestSupport.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
-
-#include "support/TestSupport.h"
 
 namespace sessiontest {
 namespace {
@@ -67,22 +62,8 @@ int32_t ReadMessage::PayloadInt() const {
     return static_cast<int32_t>(value);
 }
 
-PeerProcess::PeerProcess() {
-    // Under a cross build's emulator when the build machine cannot run it.
-    const testsupport::PipedProcess peer = testsupport::StartPiped(GP2X_SESSION_PEER_PATH, {}, false);
-    pid_ = peer.pid;
-    toPeer_ = peer.toProcess;
-    fromPeer_ = peer.fromProcess;
-}
-
-PeerProcess::~PeerProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (toPeer_ >= 0) close(toPeer_);
-    if (fromPeer_ >= 0) close(fromPeer_);
-}
+// Under a cross build's emulator when the build machine cannot run it.
+PeerProcess::PeerProcess() : program_(GP2X_SESSION_PEER_PATH, {}, false) {}
 
 std::string PeerProcess::AskUntil(const std::string& line, const std::string& expected, int timeoutMs) {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -93,30 +74,17 @@ std::string PeerProcess::AskUntil(const std::string& line, const std::string& ex
     return answer;
 }
 
-void PeerProcess::Tell(const std::string& line) {
-    std::string command = line + "\n";
-    if (write(toPeer_, command.data(), command.size()) != static_cast<ssize_t>(command.size())) pending_ += "<no answer>\n";
-}
+// A line that cannot be written gets no answer (see Answer).
+void PeerProcess::Tell(const std::string& line) { program_.Write(line + "\n"); }
 
 std::string PeerProcess::Answer(int timeoutMs) {
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        size_t end = pending_.find('\n');
-        if (end != std::string::npos) {
-            std::string answer = pending_.substr(0, end);
-            pending_.erase(0, end + 1);
-            return answer;
-        }
-        pollfd p{fromPeer_, POLLIN, 0};
-        if (poll(&p, 1, MsLeft(deadline)) <= 0) return "<no answer>";
-        char bytes[4096];
-        ssize_t n = read(fromPeer_, bytes, sizeof bytes);
-        if (n <= 0) return "<no answer>";
-        pending_.append(bytes, static_cast<size_t>(n));
-    }
+    std::string answer;
+    if (program_.ReadLine(answer, timeoutMs)) return answer;
+    if (!program_.Started()) return "<no answer: the peer could not be started>";
+    if (!program_.OutputEnded()) return "<no answer within " + std::to_string(timeoutMs) + " ms>";
+    // A peer whose output has ended has ended too, or is about to.
+    return "<no answer: the peer ended, status " + std::to_string(program_.Wait(1000)) + ">";
 }
-
-void PeerProcess::Pause(bool paused) { kill(pid_, paused ? SIGSTOP : SIGCONT); }
 
 RawPeer::RawPeer(int port, int receiveBuffer) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/PipedProgram.h"
 #include "support/PrivateNetwork.h"
 
 namespace sessiontest {
@@ -42,12 +43,11 @@ struct ReadMessage {
 class PeerProcess {
 public:
     PeerProcess();
-    ~PeerProcess();
-    PeerProcess(const PeerProcess&) = delete;
-    PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // Sends one command line and returns its answer line; "<no answer>" when
-    // none came within timeoutMs.
+    // Sends one command line and returns its answer line; when none came,
+    // "<no answer within timeoutMs ms>", or "<no answer: ...>" with the
+    // peer's exit status (or 128 + its signal; -1: it has not ended) when
+    // its output ended first.
     std::string Ask(const std::string& line, int timeoutMs = 20000) {
         Tell(line);
         return Answer(timeoutMs);
@@ -58,15 +58,13 @@ public:
     // The two halves of Ask, for answering the peer in between.
     void Tell(const std::string& line);
     std::string Answer(int timeoutMs = 20000);
-    // Stops the process (SIGSTOP) or lets it go on (SIGCONT).
-    void Pause(bool paused);
-    int Pid() const { return pid_; }
+    // Stops the process (SIGSTOP) or lets it go on (SIGCONT); nothing when
+    // it never started.
+    void Pause(bool paused) { program_.Pause(paused); }
+    int Pid() const { return program_.Pid(); }
 
 private:
-    int pid_ = -1;
-    int toPeer_ = -1;
-    int fromPeer_ = -1;
-    std::string pending_;
+    testsupport::PipedProgram program_;
 };
 
 // A raw TCP client of a session on 127.0.0.1.

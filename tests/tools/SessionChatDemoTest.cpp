@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PipedProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,33 +48,13 @@ int FreePort() {
 // and error) on pipes; killed by its process id when the object goes.
 class ChatProgram {
 public:
-    ChatProgram(const std::string& program, const std::vector<std::string>& args) {
-        const testsupport::PipedProcess process = testsupport::StartPiped(program, args, true);
-        pid_ = process.pid;
-        toProgram_ = process.toProcess;
-        fromProgram_ = process.fromProcess;
-    }
-    ~ChatProgram() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        EndInput();
-        if (fromProgram_ >= 0) close(fromProgram_);
-    }
-    ChatProgram(const ChatProgram&) = delete;
-    ChatProgram& operator=(const ChatProgram&) = delete;
+    ChatProgram(const std::string& program, const std::vector<std::string>& args) : program_(program, args, true) {}
 
     // Writes the bytes as they are, in one write.
-    void Type(const std::string& text) {
-        ASSERT_EQ(write(toProgram_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void EndInput() {
-        if (toProgram_ >= 0) close(toProgram_);
-        toProgram_ = -1;
-    }
+    void Type(const std::string& text) { ASSERT_TRUE(program_.Write(text)); }
+    void EndInput() { program_.EndInput(); }
     // Stops the program (SIGSTOP) or lets it go on (SIGCONT).
-    void Pause(bool paused) { kill(pid_, paused ? SIGSTOP : SIGCONT); }
+    void Pause(bool paused) { ASSERT_TRUE(program_.Pause(paused)); }
 
     // The first line not yet taken that contains part, and the lines before
     // it are taken too; "" (nothing taken) when none came within timeoutMs
@@ -82,7 +63,7 @@ public:
         Clock::time_point start = Clock::now();
         for (size_t seen = next_;; ++seen) {
             while (seen == lines_.size())
-                if (!ReadSome(timeoutMs - MsSince(start))) return "";
+                if (!ReadLine(timeoutMs - MsSince(start))) return "";
             if (lines_[seen].find(part) != std::string::npos) {
                 next_ = seen + 1;
                 return lines_[seen];
@@ -93,52 +74,30 @@ public:
     // meanwhile); then its exit status is Status().
     bool WaitForEnd(int timeoutMs = kWaitMs) {
         Clock::time_point start = Clock::now();
-        while (ReadSome(timeoutMs - MsSince(start))) {
+        while (ReadLine(timeoutMs - MsSince(start))) {
         }
-        if (open_) return false;
-        int status = 0;
+        if (!program_.OutputEnded()) return false;
         // The output ends as the program does; its exit follows at once.
-        while (!ended_ && MsSince(start) <= timeoutMs) {
-            pid_t done = waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) {
-                ended_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else {
-                poll(nullptr, 0, 1);
-            }
-        }
-        return ended_;
+        const long left = timeoutMs - MsSince(start);
+        status_ = program_.Wait(static_cast<int>(left > 0 ? left : 0));
+        return status_ >= 0;
     }
     int Status() const { return status_; }
     // Every whole line the program has written so far.
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
-    // Reads what the program has written within timeoutMs: false when
-    // nothing came in time or its output has ended.
-    bool ReadSome(long timeoutMs) {
-        if (!open_ || timeoutMs <= 0) return false;
-        pollfd output{fromProgram_, POLLIN, 0};
-        if (poll(&output, 1, static_cast<int>(timeoutMs)) <= 0) return false;
-        char bytes[4096];
-        ssize_t n = read(fromProgram_, bytes, sizeof bytes);
-        if (n <= 0) {
-            open_ = false;
-            return false;
-        }
-        pending_.append(bytes, static_cast<size_t>(n));
-        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
-            lines_.push_back(pending_.substr(0, end));
+    // Reads the next line of the program's output within timeoutMs: false
+    // when none came in time or its output has ended.
+    bool ReadLine(long timeoutMs) {
+        std::string line;
+        if (!program_.ReadLine(line, static_cast<int>(timeoutMs > 0 ? timeoutMs : 0))) return false;
+        lines_.push_back(line);
         return true;
     }
 
-    pid_t pid_ = -1;
-    int toProgram_ = -1;
-    int fromProgram_ = -1;
-    bool open_ = true;
-    bool ended_ = false;
+    testsupport::PipedProgram program_;
     int status_ = -1;
-    std::string pending_;
     std::vector<std::string> lines_;
     size_t next_ = 0;
 };

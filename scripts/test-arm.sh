@@ -16,4 +16,17 @@ echo "=== tests (arm, under qemu-arm)"
 # qemu-user can deadlock in a program that forks while its other threads
 # run (a child stuck on a futex before its exec): a test program that fails
 # is run once more, and a hang ends at its time limit.
-ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --repeat until-pass:2
+# A test that passes only on its second run is named at the end, so that a
+# fault of our own that fails now and then is not hidden by the second run.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+status=0
+ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --repeat until-pass:2 2>&1 | tee "$log" ||
+  status=$?
+# ctest's line for a run that failed: " 3/24 Test  #7: net_tests_1 ....***Failed  12.3 sec".
+again="$(grep -E 'Test +#[0-9]+: [^ ]+ .*\*\*\*' "$log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u |
+  tr '\n' ' ')" || true
+if [ -n "$again" ]; then
+  echo "=== arm: failed once and were run again: $again(see their output above)"
+fi
+exit "$status"

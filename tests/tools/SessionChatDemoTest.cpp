@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,6 +133,12 @@ public:
     bool Leave() {
         peer_.Type("quit\n");
         return peer_.WaitForEnd();
+    }
+    // Asks the host's player count until it is count, within kWaitMs.
+    void WaitForCount(const std::string& count) {
+        Clock::time_point start = Clock::now();
+        while (Ask("count") != count && MsSince(start) < kWaitMs) {
+        }
     }
 
 private:
@@ -274,9 +277,7 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
         ASSERT_TRUE(client.Leave());
     }
     // The host has taken their removals once it lists Alice and Bob alone.
-    Clock::time_point start = Clock::now();
-    while (watcher.Ask("count") != "2" && MsSince(start) < kWaitMs) {
-    }
+    watcher.WaitForCount("2");
     join_->Pause(false);
     Clock::time_point resumed = Clock::now();
     for (int i = 0; i < kClients; ++i) {
@@ -330,9 +331,7 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnn
     carol.EndInput();
     ASSERT_TRUE(carol.WaitForEnd());
     // The host has taken her removal once it lists Alice and Bob alone.
-    Clock::time_point start = Clock::now();
-    while (watcher.Ask("count") != "2" && MsSince(start) < kWaitMs) {
-    }
+    watcher.WaitForCount("2");
     join_->Pause(false);
     Clock::time_point resumed = Clock::now();
     EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");

@@ -15,6 +15,10 @@ inline constexpr int kImageNameBufferSize = 1024;
 // Opens an image file for reading ("rb"); no stream when there is no such
 // file or the name is too long for the lookup.
 FILE* OpenImageFileForReading(const char* path);
+// Opens an image file for reading ("rb") as OpenImageFileForReading finds
+// it, without the lookup's log lines: for a second look at a file a reader
+// has already opened (and logged). No stream when there is none.
+FILE* ReopenImageFileQuietly(const char* path);
 // Opens an image file for writing ("wb"). What is written replaces the
 // earlier file only when FinishImageFile completes it.
 FILE* OpenImageFileForWriting(const char* path);

@@ -7,6 +7,7 @@
 
 #include "core/DecodeFailureLog.h"
 #include "gfx2d/BmpReader.h"
+#include "gfx2d/ImageFileAccess.h"
 #include "gfx2d/ImageLimits.h"
 #include "gfx2d/Surface16.h"
 
@@ -38,11 +39,11 @@ std::string PngSizeRefusal(const unsigned char (&head)[kPngHeadBytes]) {
            " MB) this runtime takes";
 }
 
-// Why a file that neither reader took is no picture, by its first bytes;
-// empty when it does not open as named (a missing file is its caller's to
-// report, and the case-insensitive lookup would log its search again).
+// Why a file that neither reader took is no picture, by its first bytes
+// (of the file the readers found, in whatever letter case); empty when there
+// is none (a missing file is its caller's to report).
 std::string WhyNoPicture(const char* path) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = ReopenImageFileQuietly(path);
     if (!file) return std::string();
     unsigned char head[kPngHeadBytes] = {};
     const size_t n = std::fread(head, 1, sizeof head, file);

@@ -10,8 +10,9 @@ class Surface16;
 // Reads path as a BMP file and, when that fails, as a PNG file
 // (RgbaImage::LoadBmp, then RgbaImage::LoadPng) with the key colour.
 // 1 when either succeeded with a picture of at least one pixel; 0
-// otherwise, with the picture emptied. A file that is there but holds no
-// picture either reader takes is logged (LogDecodeFailure) with the reason:
+// otherwise, with the picture emptied. A file that is there (under the name
+// or in another letter case) but holds no picture either reader takes is
+// logged (LogDecodeFailure) under the name asked for, with the reason:
 // for a PNG file whose header declares a size beyond the cap of
 // gfx2d/ImageLimits.h, that size and the limit ("40000x1 pixels, more than
 // the 32767 a side this runtime takes").

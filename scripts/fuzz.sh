@@ -11,15 +11,22 @@
 # Everything goes under build-fuzz/: the programs in fuzz/, the corpora in
 # corpus/<Name>/, inputs that found a fault in crashes/<Name>/, the output of
 # each run in logs/<Name>.log. Exits 1 when a target found a fault.
+# The build takes CMAKE_BUILD_PARALLEL_LEVEL jobs when set, else one for every
+# core this process may run on; one run at a time uses build-fuzz/ (a second
+# waits for the first, as scripts/build.sh does).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 bash "$root/scripts/install-deps.sh" fuzz
 dir="$root/build-fuzz"
+source "$root/scripts/lock.sh"
+mkdir -p "$dir"
+take_lock 9 "$dir" "fuzz: another run is using $dir; waiting for it"
+build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP2X_FUZZ=ON \
   -DGP2X_BUILD_TESTS=OFF -DGP2X_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target fuzz_targets -j3
+cmake --build "$dir" --target fuzz_targets -j "$build_jobs"
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -11,13 +11,24 @@ namespace {
 
 [[noreturn]] void ThrowProgramEnded() { throw ProgramEnded{}; }
 
+// GP2X_FUZZ_LOG keeps the log lines when it holds anything but nothing or
+// zeros (unset, empty, 0 and 00 drop them).
+bool LogLinesKept() {
+    const char* value = std::getenv("GP2X_FUZZ_LOG");
+    if (value == nullptr) return false;
+    for (const char* c = value; *c != 0; ++c) {
+        if (*c != '0') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Initialise() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (std::getenv("GP2X_FUZZ_LOG") == nullptr && !std::freopen("/dev/null", "w", stdout))
+    if (!LogLinesKept() && !std::freopen("/dev/null", "w", stdout))
         Fail("standard output cannot be sent to /dev/null");
     SetEndProgramHook(ThrowProgramEnded);
 }

@@ -10,9 +10,10 @@
 namespace fuzzsupport {
 
 // Once per process: the runtime's log lines on standard output go to
-// /dev/null (unless GP2X_FUZZ_LOG is set), and EndProgram, reached by a
-// runtime error, the END command or the exit combination, comes back to
-// RunGuarded instead of shutting down and handing over to the launcher.
+// /dev/null (unless GP2X_FUZZ_LOG is set to anything but nothing or 0), and
+// EndProgram, reached by a runtime error, the END command or the exit
+// combination, comes back to RunGuarded instead of shutting down and
+// handing over to the launcher.
 void Initialise();
 
 // A private folder for the files a target cannot do without (in memory

@@ -225,17 +225,15 @@ TEST(WholeGame, TouchControlPlaysAHandWithTheStylus) {
 // again after it was let go does.
 TEST(WholeGame, TheBThatChoseButtonControlDoesNotChangeTheDeck) {
     GameFolder folder;
-    const std::string script = folder.File("choice.txt");
-    WriteFile(script,
-              "frame 60: buttons B\n"
-              "frame 70: buttons\n"
-              "frame 100: buttons B\n"
-              "frame 102: buttons\n");
-    const auto result = folder.Run(script, "80,110", 120);
+    const std::string script = kSourceDir + "/tools/sessions/choice-session.txt";
+    const auto captures = CapturesOf(ReadFile(script));
+    ASSERT_EQ(captures.size(), 2u);
+
+    const auto result = folder.Run(script, CaptureList(captures), 120);
     EXPECT_EQ(result.status, 0) << result.output;
     ExpectCleanLog(result.output);
-    EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(80), "choice-held-deck52"));
-    EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(110), "choice-pressed-deck53"));
+    for (const auto& [name, frame] : captures)
+        EXPECT_TRUE(MatchesGolden(folder.CapturedFrame(frame), "choice-" + name));
 }
 
 // SELECT between games writes the score 10 at once, keeping the file's

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST_F(ScreenImageLoading, FailedSpriteLoadsLeaveTheSlotEmpty) {
 }
 
 // A file that is there but holds no picture is logged once, with the
-// reason; a missing file is its caller's to report.
+// reason, also when it is found under another letter case (the lookup's own
+// lines then come before); a missing file is its caller's to report.
 TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
     testsupport::WriteFile(Path("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
     testsupport::WriteFile(Path("broken.bmp"), "BM and then nothing a reader takes");
@@ -143,8 +145,9 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
     testsupport::WriteFile(Path("wide.png"), BlackPng(32768, 1));
     testsupport::WriteFile(Path("tall.png"), BlackPng(1, 40000));
     testsupport::WriteFile(Path("large.png"), BlackPng(2897, 2897));
+    testsupport::WriteFile(Path("CASED.PNG"), BlackPng(32768, 1));
     const struct {
-        const char* file;
+        const char* file;  // the name asked for
         const char* reason;
     } cases[] = {
         {"broken.png", "a broken or unsupported PNG picture"},
@@ -154,14 +157,25 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
         {"wide.png", "32768x1 pixels, more than the 32767 a side this runtime takes"},
         {"tall.png", "1x40000 pixels, more than the 32767 a side this runtime takes"},
         {"large.png", "2897x2897 pixels, more than the 8388608 pixels (32 MB) this runtime takes"},
+        {"cased.png", "32768x1 pixels, more than the 32767 a side this runtime takes"},  // CASED.PNG
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(Screen().LoadSprite(7, Path(c.file).c_str(), 0x8000FF), 0);
         EXPECT_EQ(Screen().LoadBackground(1, Path(c.file).c_str()), 0);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                  "image: failed to decode file: " + Path(c.file) + " (" + c.reason + ")\n");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string line = "image: failed to decode file: " + Path(c.file) + " (" + c.reason + ")\n";
+        if (std::string(c.file) == "cased.png") {
+            std::string imageLines;  // the lookup's lines left out
+            std::istringstream lines(out);
+            for (std::string l; std::getline(lines, l);) {
+                if (l.starts_with("image: ")) imageLines += l + "\n";
+            }
+            EXPECT_EQ(imageLines, line) << out;
+        } else {
+            EXPECT_EQ(out, line);
+        }
     }
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Screen().LoadSprite(7, Path("missing.bmp").c_str(), 0x8000FF), 0);

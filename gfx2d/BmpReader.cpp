@@ -34,9 +34,7 @@ constexpr int64_t kImageReadBlockBytes = 32 * 1024;
 // A Surface16's rows are converted this many pixels at a time into a
 // buffer beside the read block and copied from there into the image
 // whole: the conversion's loads and stores then meet at distances that
-// the reader sets, not the heap or upper memory (a store to the image
-// whose address matched a later load's in its low 12 bits made the same
-// loop up to 3 times slower).
+// the reader sets, not the heap or upper memory.
 constexpr int32_t kConvertedPixels = 512;
 
 // A little-endian reader over a stream that keeps count of what it took.
@@ -230,7 +228,6 @@ uint16_t ScreenPixel(uint32_t rgb, uint32_t fileKey, uint16_t imageKey, uint8_t&
     return keyed ? imageKey : Rgb888To565(rgb);
 }
 
-
 // Two pixels of 0xRRGGBB, in the low 24 bits of each half of lanes (bits
 // above them are ignored), in the screen's format in bits 0-15 and 32-47.
 uint64_t TwoScreenPixels(uint64_t lanes) {
@@ -238,10 +235,7 @@ uint64_t TwoScreenPixels(uint64_t lanes) {
            (lanes >> 3 & 0x0000001F0000001Fu);
 }
 
-// count pixels of 24 or 32 bits a pixel from row into out, without a key:
-// four at a time, two to a 64-bit word (pixel 1 moved up to bit 32, and
-// pixels 2 and 3 likewise), stored as one word with pixel 0 lowest (as it
-// lies in memory on the little-endian machines the runtime runs on).
+// Eight bytes as they lie in memory, as one little-endian word.
 static_assert(std::endian::native == std::endian::little);
 inline uint64_t Little64(const uint8_t* p) {
     uint64_t v;
@@ -249,6 +243,10 @@ inline uint64_t Little64(const uint8_t* p) {
     return v;
 }
 
+// count pixels of 24 or 32 bits a pixel from row into out, without a key:
+// four at a time, two to a 64-bit word (pixel 1 moved up to bit 32, and
+// pixels 2 and 3 likewise), stored as one word with pixel 0 lowest (as it
+// lies in memory on the little-endian machines the runtime runs on).
 template <int kBits>
 void ConvertUnkeyedPixels(const uint8_t* row, int32_t count, uint16_t* out) {
     constexpr uint64_t kLow = 0xFFFFFFFFu;

@@ -6,6 +6,11 @@
 // whole file and turns its rows into RGBA.
 // Counters as InTurns gives them: CPU milliseconds of each a load, their
 // ratio and the minor page faults each takes.
+// The background slot loads go through several layouts of memory in turn,
+// one an iteration, the reference alike (SlotLayout below): a loop's speed
+// can hang on where its buffers lie (loads and stores whose addresses agree
+// in their low 12 bits), and one layout would then measure where malloc put
+// a buffer, not what the code does.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -19,6 +24,7 @@
 #include "BenchScreen.h"
 #include "InTurns.h"
 #include "gfx2d/RgbaImage.h"
+#include "gfx2d/UpperMemory.h"
 
 namespace {
 
@@ -35,24 +41,29 @@ bool LibpngDecode(const std::string& path, std::vector<uint8_t>& rgba) {
 
 // A plain decoder of uncompressed 24-bit BMP files with a 40-byte header:
 // the whole file in one read, then the rows (bottom-up) into RGBA. Both
-// buffers stay from one call to the next.
-bool PlainBmpDecode(const std::string& path, std::vector<uint8_t>& file, std::vector<uint8_t>& rgba) {
+// buffers stay from one call to the next; the file and the pixels start
+// shift bytes into them.
+bool PlainBmpDecode(const std::string& path, std::vector<uint8_t>& buffer, std::vector<uint8_t>& pixels,
+                    size_t shift = 0) {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
     std::fseek(in, 0, SEEK_END);
-    file.resize(static_cast<size_t>(std::ftell(in)));
+    const size_t size = static_cast<size_t>(std::ftell(in));
+    buffer.resize(size + shift);
+    uint8_t* const file = buffer.data() + shift;
     std::fseek(in, 0, SEEK_SET);
-    const bool read = std::fread(file.data(), 1, file.size(), in) == file.size();
+    const bool read = std::fread(file, 1, size, in) == size;
     std::fclose(in);
-    if (!read || file.size() < 54) return false;
+    if (!read || size < 54) return false;
     auto get32 = [&](size_t at) {
         return uint32_t{file[at]} | uint32_t{file[at + 1]} << 8 | uint32_t{file[at + 2]} << 16 |
                uint32_t{file[at + 3]} << 24;
     };
     const uint32_t offset = get32(10), w = get32(18), h = get32(22);
     const size_t stride = (size_t{w} * 3 + 3) / 4 * 4;
-    if (offset + stride * h > file.size()) return false;
-    rgba.resize(size_t{w} * h * 4);
+    if (offset + stride * h > size) return false;
+    pixels.resize(size_t{w} * h * 4 + shift);
+    uint8_t* const rgba = pixels.data() + shift;
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* in = &file[offset + (h - 1 - y) * stride];
         uint8_t* out = &rgba[size_t{y} * w * 4];
@@ -95,7 +106,9 @@ void BmpIntoRgbaImage(benchmark::State& state, const char* name) {
 struct Reference {
     explicit Reference(bool png) : png(png) {}
     const char* Name() const { return png ? "libpng" : "plain"; }
-    bool Decode(const std::string& path) { return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba); }
+    bool Decode(const std::string& path, size_t shift = 0) {
+        return png ? LibpngDecode(path, rgba) : PlainBmpDecode(path, file, rgba, shift);
+    }
     bool png;
     std::vector<uint8_t> file, rgba;
 };
@@ -109,13 +122,34 @@ void LoadSpriteSlot(benchmark::State& state, const char* name, bool png) {
         reference.Name(), [&] { return reference.Decode(path); });
 }
 
+// Layout n of kSlotLayouts: the heap's next blocks and the slot in upper
+// memory moved by HeapShift and UpperShift bytes (a block held over the
+// load, a run of pages taken before the slot's), the reference's file and
+// pixels by HeapShift bytes into their buffers. The shifts differ in their
+// low 12 bits, so that every pair of the load's and the reference's
+// buffers meets at a new distance modulo 4096.
+constexpr int kSlotLayouts = 4;
+size_t HeapShift(int n) { return 64 + static_cast<size_t>(n) * 1040; }
+uint32_t UpperShift(int n) { return static_cast<uint32_t>(n + 1) * 1024; }
+
 void LoadBackgroundSlot(benchmark::State& state, const char* name, bool png) {
     const std::string path = Pictures().Path(name);
     OpenGLRainbows& screen = BenchScreen();
     Reference reference(png);
+    int ours = 0, theirs = 0;
     InTurns(
-        state, "load", [&] { return screen.LoadBackground(1, path.c_str()) == 1; }, reference.Name(),
-        [&] { return reference.Decode(path); });
+        state, "load",
+        [&] {
+            const int n = ours++ % kSlotLayouts;
+            screen.FreeBackground(1);
+            void* upper = UpperMalloc(UpperShift(n));
+            std::vector<uint8_t> heap(HeapShift(n));
+            benchmark::DoNotOptimize(heap.data());
+            const bool loaded = screen.LoadBackground(1, path.c_str()) == 1;
+            if (upper) UpperFree(upper);
+            return loaded;
+        },
+        reference.Name(), [&] { return reference.Decode(path, HeapShift(theirs++ % kSlotLayouts)); });
 }
 
 }  // namespace

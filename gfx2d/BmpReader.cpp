@@ -1,10 +1,12 @@
 #include "gfx2d/BmpReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "gfx2d/Colour565.h"
@@ -23,11 +25,17 @@ constexpr int kPaletteEntries = 256;
 constexpr uint32_t kUncompressed = 0;
 constexpr uint32_t kColourMasks = 3;
 // Pixel rows are read in blocks of about this many bytes (at least a row):
-// beside the picture being built, when it is an RgbaImage on the heap;
-// larger for a Surface16, which holds its pixels in upper memory (fewer
-// reads for a full-screen picture, and still less heap than a picture).
+// beside the picture being built, when it is an RgbaImage on the heap; on
+// the reader's stack for a Surface16, whose pixels go to upper memory, so
+// that a load takes no fresh heap pages and the buffer's place does not
+// hang on the heap's (a row longer than this goes on the heap).
 constexpr int64_t kPictureReadBlockBytes = 64 * 1024;
-constexpr int64_t kImageReadBlockBytes = 256 * 1024;
+constexpr int64_t kImageReadBlockBytes = 32 * 1024;
+// A Surface16's rows are converted this many pixels at a time into a
+// buffer beside the read block and copied from there into the image
+// whole: the conversion's loads and stores then meet at distances that
+// the reader sets, not the heap or upper memory.
+constexpr int32_t kConvertedPixels = 512;
 
 // A little-endian reader over a stream that keeps count of what it took.
 class BmpInput {
@@ -214,58 +222,97 @@ uint32_t Little32(const uint8_t* p) {
 // One pixel of 0xRRGGBB (the file's B, G, R bytes; bits above them are
 // ignored) in the screen's format: the image's key when it matches the key
 // colour (given here as 0xRRGGBB too), which sets flag.
-template <bool kKeyed>
 uint16_t ScreenPixel(uint32_t rgb, uint32_t fileKey, uint16_t imageKey, uint8_t& flag) {
-    if constexpr (kKeyed) {
-        const bool keyed = (rgb & 0xFFFFFF) == fileKey;
-        flag |= keyed ? 1 : 0;
-        return keyed ? imageKey : Rgb888To565(rgb);
-    }
-    return Rgb888To565(rgb);
+    const bool keyed = (rgb & 0xFFFFFF) == fileKey;
+    flag |= keyed ? 1 : 0;
+    return keyed ? imageKey : Rgb888To565(rgb);
 }
 
-// Rows of 24 or 32 bits a pixel. 24-bit rows go four pixels (three words)
-// at a time, the words taken whole: the row's bytes are read once, not
-// byte by byte.
-template <int kBits, bool kKeyed>
-uint8_t ConvertDirectRow(const uint8_t* row, int32_t width, uint32_t fileKey, uint16_t imageKey, uint16_t* out) {
+// Two pixels of 0xRRGGBB, in the low 24 bits of each half of lanes (bits
+// above them are ignored), in the screen's format in bits 0-15 and 32-47.
+uint64_t TwoScreenPixels(uint64_t lanes) {
+    return (lanes >> 8 & 0x0000F8000000F800u) | (lanes >> 5 & 0x000007E0000007E0u) |
+           (lanes >> 3 & 0x0000001F0000001Fu);
+}
+
+// Eight bytes as they lie in memory, as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+inline uint64_t Little64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// count pixels of 24 or 32 bits a pixel from row into out, without a key:
+// four at a time, two to a 64-bit word (pixel 1 moved up to bit 32, and
+// pixels 2 and 3 likewise), stored as one word with pixel 0 lowest (as it
+// lies in memory on the little-endian machines the runtime runs on).
+template <int kBits>
+void ConvertUnkeyedPixels(const uint8_t* row, int32_t count, uint16_t* out) {
+    constexpr uint64_t kLow = 0xFFFFFFFFu;
+    int32_t x = 0;
+    for (; x + 4 <= count; x += 4, row += 4 * (kBits / 8)) {
+        uint64_t first, second;
+        if constexpr (kBits == 24) {
+            const uint64_t q = Little64(row), r = Little64(row + 4);  // bytes 0-7 and 4-11
+            first = (q & kLow) | (q << 8 & ~kLow);
+            second = (r >> 16 & kLow) | (r >> 8 & ~kLow);
+        } else {
+            first = Little64(row);
+            second = Little64(row + 8);
+        }
+        const uint64_t a = TwoScreenPixels(first), b = TwoScreenPixels(second);
+        const uint64_t four = ((a | a >> 16) & kLow) | (b | b >> 16) << 32;
+        std::memcpy(out + x, &four, sizeof four);
+    }
+    for (; x < count; ++x, row += kBits / 8) {
+        out[x] = Rgb888To565(uint32_t{row[0]} | uint32_t{row[1]} << 8 | uint32_t{row[2]} << 16);
+    }
+}
+
+// The same with a key: the file's words taken whole (three for four
+// pixels at 24 bits: the bytes are read once, not byte by byte).
+template <int kBits>
+uint8_t ConvertKeyedPixels(const uint8_t* row, int32_t count, uint32_t fileKey, uint16_t imageKey, uint16_t* out) {
     uint8_t flag = 0;
     int32_t x = 0;
     if constexpr (kBits == 24) {
-        for (; x + 4 <= width; x += 4, row += 12, out += 4) {
+        for (; x + 4 <= count; x += 4, row += 12) {
             const uint32_t a = Little32(row), b = Little32(row + 4), c = Little32(row + 8);
-            out[0] = ScreenPixel<kKeyed>(a, fileKey, imageKey, flag);
-            out[1] = ScreenPixel<kKeyed>(a >> 24 | b << 8, fileKey, imageKey, flag);
-            out[2] = ScreenPixel<kKeyed>(b >> 16 | c << 16, fileKey, imageKey, flag);
-            out[3] = ScreenPixel<kKeyed>(c >> 8, fileKey, imageKey, flag);
+            out[x] = ScreenPixel(a, fileKey, imageKey, flag);
+            out[x + 1] = ScreenPixel(a >> 24 | b << 8, fileKey, imageKey, flag);
+            out[x + 2] = ScreenPixel(b >> 16 | c << 16, fileKey, imageKey, flag);
+            out[x + 3] = ScreenPixel(c >> 8, fileKey, imageKey, flag);
         }
-        for (; x < width; ++x, row += 3) {
-            const uint32_t rgb = uint32_t{row[0]} | uint32_t{row[1]} << 8 | uint32_t{row[2]} << 16;
-            *out++ = ScreenPixel<kKeyed>(rgb, fileKey, imageKey, flag);
-        }
-    } else {
-        for (; x < width; ++x, row += 4) *out++ = ScreenPixel<kKeyed>(Little32(row), fileKey, imageKey, flag);
+    }
+    for (; x < count; ++x, row += kBits / 8) {
+        const uint32_t rgb = uint32_t{row[0]} | uint32_t{row[1]} << 8 | uint32_t{row[2]} << 16;
+        out[x] = ScreenPixel(rgb, fileKey, imageKey, flag);
     }
     return flag;
 }
 
-// Writes every pixel of the row in the screen's format, the image's key
-// for pixels matching the key (unless kNoKeyColour); returns the row flag
-// (1 when a pixel matched).
+// Writes pixels first to first + count - 1 of the row in the screen's
+// format to out, the image's key for pixels matching the key (unless
+// kNoKeyColour); returns 1 when a pixel matched, else 0.
 template <int kBits>
-uint8_t ConvertRowOf(const uint8_t* row, int32_t width, const ScreenPalette& palette, int32_t key, uint16_t imageKey,
-                     uint16_t* out) {
+uint8_t ConvertPixelsOf(const uint8_t* row, int32_t first, int32_t count, const ScreenPalette& palette,
+                        int32_t key, uint16_t imageKey, uint16_t* out) {
     if constexpr (kBits >= 24) {
-        if (key == kNoKeyColour) return ConvertDirectRow<kBits, false>(row, width, 0, imageKey, out);
+        row += int64_t{first} * (kBits / 8);
+        if (key == kNoKeyColour) {
+            ConvertUnkeyedPixels<kBits>(row, count, out);
+            return 0;
+        }
         // 0xBBGGRR turned round to the file's byte order; a key beyond 24
         // bits matches no pixel, as MatchesKeyColour has it.
         const uint32_t k = static_cast<uint32_t>(key);
         const uint32_t fileKey = (k & 0xFF000000u) | (k & 0xFF) << 16 | (k & 0xFF00) | (k >> 16 & 0xFF);
-        return ConvertDirectRow<kBits, true>(row, width, fileKey, imageKey, out);
+        return ConvertKeyedPixels<kBits>(row, count, fileKey, imageKey, out);
     } else {
         uint8_t flag = 0;
-        for (int32_t x = 0; x < width; ++x) {
-            const unsigned index = PixelIndex<kBits>(row, x);
+        for (int32_t x = 0; x < count; ++x) {
+            const unsigned index = PixelIndex<kBits>(row, first + x);
             out[x] = palette.pixel[index];
             flag |= palette.keyed[index];
         }
@@ -273,15 +320,29 @@ uint8_t ConvertRowOf(const uint8_t* row, int32_t width, const ScreenPalette& pal
     }
 }
 
-uint8_t ConvertRow(const uint8_t* row, int32_t width, int bits, const ScreenPalette& palette, int32_t key,
-                   uint16_t imageKey, uint16_t* out) {
+uint8_t ConvertPixels(const uint8_t* row, int32_t first, int32_t count, int bits, const ScreenPalette& palette,
+                      int32_t key, uint16_t imageKey, uint16_t* out) {
     switch (bits) {
-        case 1: return ConvertRowOf<1>(row, width, palette, key, imageKey, out);
-        case 4: return ConvertRowOf<4>(row, width, palette, key, imageKey, out);
-        case 8: return ConvertRowOf<8>(row, width, palette, key, imageKey, out);
-        case 24: return ConvertRowOf<24>(row, width, palette, key, imageKey, out);
-        default: return ConvertRowOf<32>(row, width, palette, key, imageKey, out);
+        case 1: return ConvertPixelsOf<1>(row, first, count, palette, key, imageKey, out);
+        case 4: return ConvertPixelsOf<4>(row, first, count, palette, key, imageKey, out);
+        case 8: return ConvertPixelsOf<8>(row, first, count, palette, key, imageKey, out);
+        case 24: return ConvertPixelsOf<24>(row, first, count, palette, key, imageKey, out);
+        default: return ConvertPixelsOf<32>(row, first, count, palette, key, imageKey, out);
     }
+}
+
+// Writes every pixel of the row to the image's row out, kConvertedPixels
+// at a time through converted; returns the row flag (1 when a pixel
+// matched the key).
+uint8_t ConvertRow(const uint8_t* row, int32_t width, int bits, const ScreenPalette& palette, int32_t key,
+                   uint16_t imageKey, uint16_t (&converted)[kConvertedPixels], uint16_t* out) {
+    uint8_t flag = 0;
+    for (int32_t first = 0; first < width; first += kConvertedPixels) {
+        const int32_t count = std::min(kConvertedPixels, width - first);
+        flag |= ConvertPixels(row, first, count, bits, palette, key, imageKey, converted);
+        std::memcpy(out + first, converted, static_cast<size_t>(count) * sizeof converted[0]);
+    }
+    return flag;
 }
 
 int64_t StreamLength(FILE* stream) {
@@ -332,10 +393,20 @@ bool ReadLayout(BmpInput& in, BmpRows& layout) {
 // picture is built in one pass over the file's bytes.
 class RowBlocks {
 public:
+    // The buffer on the heap.
     RowBlocks(const BmpRows& layout, int64_t blockBytes)
         : layout_(layout),
-          blockRows_(static_cast<int32_t>(std::clamp<int64_t>(blockBytes / layout.stride, 1, layout.height))),
-          buffer_(new (std::nothrow) uint8_t[static_cast<size_t>(layout.stride * blockRows_)]) {}
+          blockRows_(RowsIn(layout, blockBytes)),
+          owned_(new (std::nothrow) uint8_t[static_cast<size_t>(layout.stride * blockRows_)]),
+          buffer_(owned_.get()) {}
+    // The caller's buffer, or one row on the heap when a row is longer.
+    RowBlocks(const BmpRows& layout, std::span<uint8_t> local)
+        : layout_(layout),
+          blockRows_(RowsIn(layout, static_cast<int64_t>(local.size()))),
+          owned_(layout.stride > static_cast<int64_t>(local.size())
+                     ? new (std::nothrow) uint8_t[static_cast<size_t>(layout.stride)]
+                     : nullptr),
+          buffer_(layout.stride > static_cast<int64_t>(local.size()) ? owned_.get() : local.data()) {}
 
     // False when no memory was left for the buffer.
     bool Ready() const { return buffer_ != nullptr; }
@@ -347,19 +418,24 @@ public:
         const int32_t height = layout_.height;
         for (int32_t first = 0; first < height; first += blockRows_) {
             const int32_t rows = std::min(blockRows_, height - first);
-            if (!in.Bytes(buffer_.get(), layout_.stride * rows)) return false;
+            if (!in.Bytes(buffer_, layout_.stride * rows)) return false;
             for (int32_t i = 0; i < rows; ++i) {
                 const int32_t fileRow = first + i;
-                takeRow(buffer_.get() + i * layout_.stride, layout_.topDown ? fileRow : height - 1 - fileRow);
+                takeRow(buffer_ + i * layout_.stride, layout_.topDown ? fileRow : height - 1 - fileRow);
             }
         }
         return true;
     }
 
 private:
+    static int32_t RowsIn(const BmpRows& layout, int64_t bytes) {
+        return static_cast<int32_t>(std::clamp<int64_t>(bytes / layout.stride, 1, layout.height));
+    }
+
     const BmpRows& layout_;
     int32_t blockRows_;
-    std::unique_ptr<uint8_t[]> buffer_;
+    std::unique_ptr<uint8_t[]> owned_;
+    uint8_t* buffer_;
 };
 
 }  // namespace
@@ -383,7 +459,9 @@ BmpToSurface ReadBmpFile(FILE* stream, int32_t key, Surface16& image) {
     BmpInput in(stream, StreamLength(stream));
     BmpRows layout;
     if (!ReadLayout(in, layout)) return BmpToSurface::kNotRead;
-    RowBlocks blocks(layout, kImageReadBlockBytes);
+    alignas(64) uint8_t block[kImageReadBlockBytes];
+    alignas(64) uint16_t converted[kConvertedPixels];
+    RowBlocks blocks(layout, block);
     if (!blocks.Ready()) return BmpToSurface::kNotRead;
     const uint16_t keyBefore = image.key;
     if (!image.AllocateRows(layout.width, layout.height, key)) return BmpToSurface::kNoMemory;
@@ -391,7 +469,7 @@ BmpToSurface ReadBmpFile(FILE* stream, int32_t key, Surface16& image) {
     if (layout.bits <= 8) ConvertPalette(layout.palette, key, image.key, palette);
     const bool read = blocks.Read(in, [&](const uint8_t* fileRow, int32_t r) {
         uint16_t* out = image.pixels + int64_t{r} * layout.width;
-        image.rowFlags[r] = ConvertRow(fileRow, layout.width, layout.bits, palette, key, image.key, out);
+        image.rowFlags[r] = ConvertRow(fileRow, layout.width, layout.bits, palette, key, image.key, converted, out);
     });
     if (!read) {
         image.Free();

@@ -183,6 +183,14 @@ TEST_F(BmpSurfaceRead, HandMadeFilesOfEveryRowShapeBuildTheSameImage) {
     for (bool topDown : {false, true}) {
         files.push_back(MakeBmp(301, 1000, 24, "", RandomRows(301, 1000, 24, 3), topDown));
     }
+    // Rows converted in several parts (the reader converts 512 pixels at a
+    // time), the last part short, at every bit count; and rows longer than
+    // the reader's 32 KB read block (8,195 pixels of 32 bits).
+    for (uint16_t bits : {1, 4, 8, 24, 32}) {
+        const std::string table = bits <= 8 ? twoColours : "";
+        files.push_back(MakeBmp(1029, 3, bits, table, RandomRows(1029, 3, bits, bits + 1), bits % 2 == 0));
+    }
+    files.push_back(MakeBmp(8195, 2, 32, "", RandomRows(8195, 2, 32, 11), false));
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string path = dir_.File("kind" + std::to_string(i) + ".bmp");
         testsupport::WriteFile(path, files[i]);

@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+
+#include "files/AccessList.h"
 
 namespace {
 
@@ -65,15 +70,20 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
 }
 
 // A write in progress: the temporary file and where it goes when complete,
-// or the target itself when it is written in place.
+// or the target itself when it is rewritten in place.
 struct PendingWrite {
-    int fd = -1;
+    int fd = -1;   // the temporary file, or the target when written in place
+    int old = -1;  // the file replaced (read at close for its owners and mode); -1 when there is none
     bool failed = false;
     bool abandoned = false;
-    bool inPlace = false;  // no temporary file: the target is rewritten as it stands
+    bool inPlace = false;  // no temporary file: content goes into the target at close
+    std::string content;   // in place: what was written, held until the stream closes
+    size_t position = 0;   // in place: where in content the next write goes
     char temporary[1100] = {};
     char target[PATH_MAX + 1] = {};
     char removeAfter[1024] = {};  // the exact-case file the new one replaces
+    dev_t removeDevice = 0;       // ... as it was looked at when the stream opened
+    ino_t removeInode = 0;
     FILE* stream = nullptr;
     PendingWrite* next = nullptr;
 };
@@ -160,8 +170,64 @@ int MakeLockedTemporary(char* path) {
     return -1;
 }
 
+// Writes all of size bytes at offset; false when a write fails.
+bool WriteAt(int fd, const char* buffer, size_t size, off_t offset) {
+    for (size_t done = 0; done < size;) {
+        ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The whole content of the open file fd into content; false when it cannot
+// be read.
+bool ReadWhole(int fd, std::string* content) {
+    content->clear();
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        content->append(buffer, static_cast<size_t>(n));
+        offset += n;
+    }
+}
+
+bool Synced(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
+
+// Puts content into the open file fd in place of what it holds. When a write
+// fails, the old content, read first, is written back (its bytes need no
+// more room than they had) and the result is false. Only a kill while the
+// new content goes in leaves the file between the two.
+bool RewriteInPlace(int fd, const std::string& content) {
+    std::string old;
+    if (!ReadWhole(fd, &old)) return false;
+    if (WriteAt(fd, content.data(), content.size(), 0) &&
+        ftruncate(fd, static_cast<off_t>(content.size())) == 0 && Synced(fd))
+        return true;
+    WriteAt(fd, old.data(), old.size(), 0);
+    ftruncate(fd, static_cast<off_t>(old.size()));
+    Synced(fd);
+    return false;
+}
+
 ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
     auto* w = static_cast<PendingWrite*>(cookie);
+    if (w->inPlace) {
+        try {
+            if (w->content.size() < w->position) w->content.resize(w->position);
+            w->content.replace(w->position, std::min(size, w->content.size() - w->position), buffer, size);
+        } catch (const std::bad_alloc&) {
+            w->failed = true;
+            errno = ENOMEM;
+            return -1;
+        }
+        w->position += size;
+        return static_cast<ssize_t>(size);
+    }
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(w->fd, buffer + done, size - done);
@@ -177,43 +243,85 @@ ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
 
 int PendingSeekCall(void* cookie, off64_t* offset, int whence) {
     auto* w = static_cast<PendingWrite*>(cookie);
+    if (w->inPlace) {
+        off64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<off64_t>(w->position)
+                                            : static_cast<off64_t>(w->content.size());
+        if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + *offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        *offset += base;
+        w->position = static_cast<size_t>(*offset);
+        return 0;
+    }
     off64_t r = lseek64(w->fd, *offset, whence);
     if (r < 0) return -1;
     *offset = r;
     return 0;
 }
 
+// Gives the replacement fd the owner, group, access list and permission bits
+// that the replaced file (open as old) has now. The owner and group where the
+// process may set them (root keeps a user's file the user's), else the group
+// alone. When the group stays the process's own (it is no member of the old
+// one), that group gets no more than others had, and the access list is not
+// carried. Where the list is not carried, the group bits are those of the
+// owning group's own entry: no user or group gains access. Set-user-ID and
+// set-group-ID are not carried: the replacement is another program, written
+// by whoever saves it, and is not made to run as the old file's owner or
+// group. The sticky bit means nothing on a regular file. The owners come
+// first, so the permission bits never apply to others.
+void TakeOwnersAndPermissions(int fd, int old) {
+    struct stat st;
+    if (fstat(old, &st) != 0) return;  // the temporary file stays private (0600)
+    std::string list;
+    const bool listRead = ReadAccessList(old, &list);
+    mode_t permissions = st.st_mode & 0777;
+    const bool groupKept =
+        fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
+    if (!listRead || !groupKept || !WriteAccessList(fd, list)) {
+        WriteAccessList(fd, std::string());
+        permissions = PermissionsWithoutList(list, permissions);
+        // A list that could not be read may have hidden the group's own bits.
+        if (!listRead) permissions &= 0707 | ((permissions & 07) << 3);
+    }
+    if (!groupKept) permissions = (permissions & 0707) | ((permissions & 07) << 3);
+    fchmod(fd, permissions);
+}
+
 int PendingCloseCall(void* cookie) {
     auto* w = static_cast<PendingWrite*>(cookie);
-    int result = 0;
-    if (!w->abandoned && !w->failed && fsync(w->fd) != 0 && errno != EINVAL) w->failed = true;
-    // The temporary file is renamed or removed while its lock is still held,
-    // so another writer's clean-up never takes it in between.
+    const bool complete = !w->abandoned && !w->failed;
+    int result = w->failed ? -1 : 0;
     if (w->inPlace) {
-        // Nothing to put in place: what was written is the file.
-        if (close(w->fd) != 0) w->failed = true;
-        if (w->failed) result = -1;
-    } else if (w->abandoned || w->failed) {
-        unlink(w->temporary);
-        close(w->fd);
-        if (w->failed) result = -1;
-    } else if (rename(w->temporary, w->target) != 0) {
-        unlink(w->temporary);
-        close(w->fd);
-        result = -1;
+        if (complete && !RewriteInPlace(w->fd, w->content)) result = -1;
+        if (close(w->fd) != 0 && complete) result = -1;
     } else {
-        if (close(w->fd) != 0) result = -1;
-        char folder[PATH_MAX + 1];
-        FolderOf(w->target, folder, sizeof folder);
-        SyncFolder(folder);
+        if (complete && w->old >= 0) TakeOwnersAndPermissions(w->fd, w->old);
+        if (complete && !Synced(w->fd)) result = -1;
+        // The temporary file is renamed or removed while its lock is still
+        // held, so another writer's clean-up never takes it in between.
+        if (!complete || result != 0 || rename(w->temporary, w->target) != 0) {
+            unlink(w->temporary);
+            close(w->fd);
+            if (!w->abandoned) result = -1;
+        } else {
+            if (close(w->fd) != 0) result = -1;
+            char folder[PATH_MAX + 1];
+            FolderOf(w->target, folder, sizeof folder);
+            SyncFolder(folder);
+        }
     }
+    if (w->old >= 0) close(w->old);
     if (result == 0 && !w->abandoned && w->removeAfter[0] != 0) {
         // A file of the exact name would otherwise hide the one just written
-        // from later lookups. On a file system that ignores case both names
-        // are one file, which stays.
+        // from later lookups. Only the file that was found writable at open
+        // goes; on a file system that ignores case both names are one file,
+        // which stays.
         struct stat a, b;
-        if (stat(w->removeAfter, &a) == 0 && stat(w->target, &b) == 0 &&
-            (a.st_dev != b.st_dev || a.st_ino != b.st_ino))
+        if (lstat(w->removeAfter, &a) == 0 && a.st_dev == w->removeDevice && a.st_ino == w->removeInode &&
+            stat(w->target, &b) == 0 && (a.st_dev != b.st_dev || a.st_ino != b.st_ino))
             std::remove(w->removeAfter);
     }
     Unlink(w);
@@ -221,43 +329,45 @@ int PendingCloseCall(void* cookie) {
     return result;
 }
 
-// Opens an existing regular file for writing, without changing it, and
-// describes it in st; -1 when it cannot be opened for writing (as an open
-// for writing fails: no permission, a read-only file system) or is no longer
-// a regular file (a FIFO must not block the open). The open itself is the
+// A running program refuses every open for writing (ETXTBSY), though a
+// rename may replace it. The kernel says so only after the permissions,
+// access lists, the immutable and append-only flags and the mount allowed
+// the write; faccessat asks them once more without an open. The descriptor
+// returned only describes the file (read-only, or naming it alone).
+int OpenBusyFile(const char* path) {
+    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+// Opens the regular file at path, not through a link, for writing without
+// changing it (flags: O_WRONLY, or O_RDWR to read it too); -1 when it cannot
+// be opened so (no permission, a flag, a read-only file system) or is no
+// longer the file looked was (same device and inode). The open itself is the
 // test: it answers as the kernel answers the caller's own open, with access
-// lists, capabilities (root may write a read-only file) and attributes.
-int OpenExistingFile(const char* path, struct stat* st) {
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// lists, capabilities (root may write a read-only file) and attributes. A
+// running program (busy) is writable when only its being run refused it.
+int OpenExistingFile(const char* path, const struct stat& looked, int flags) {
+    int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ETXTBSY && flags == O_WRONLY) fd = OpenBusyFile(path);
     if (fd < 0) return -1;
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != looked.st_dev ||
+        st.st_ino != looked.st_ino) {
         close(fd);
         return -1;
     }
     return fd;
 }
 
-// Gives the replacement the replaced file's owner and group, where the
-// process may set them (root keeps a user's file the user's), else its group
-// alone, and then its permission bits. When the group stays the process's
-// own (it is no member of the old one), that group gets no more than others
-// had. Set-user-ID and set-group-ID are not carried: the replacement is
-// written by whoever saves it, and a write into the old file would have
-// cleared them as well. The sticky bit means nothing on a regular file. The
-// owners come first, so the permission bits never apply to others.
-void TakeOwnersAndPermissions(int fd, const struct stat& old) {
-    mode_t permissions = old.st_mode & 0777;
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-        permissions = (permissions & 0707) | ((permissions & 07) << 3);
-    fchmod(fd, permissions);
-}
-
-// A stream writing to a fresh temporary file beside target, or to target in
-// place when no file can be created in its folder; null when neither works.
-// An existing target that cannot be opened for writing, or that is not a
-// regular file (a device, a FIFO, a folder), also through a link, is never
-// written or replaced.
-FILE* OpenReplacement(const char* target, const char* removeAfter) {
+// A stream writing to a fresh temporary file beside target, or into target
+// in place (at close) when no file can be created in its folder; null when
+// neither works. An existing target that cannot be opened for writing, or
+// that is not a regular file (a device, a FIFO, a folder), also through a
+// link, is never written or replaced. removeAfter (with what lstat said of
+// it) names a file to remove once the stream is closed.
+FILE* OpenReplacement(const char* target, const char* removeAfter, const struct stat* removeStat) {
     size_t length = std::strlen(target);
     if (length == 0 || target[length - 1] == '/' || length > kMaxLookupPathLength) return nullptr;
     auto* w = new PendingWrite;
@@ -267,10 +377,16 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     } else {
         std::strcpy(w->target, target);
     }
-    // A device or a FIFO is not even opened.
-    const bool exists = stat(w->target, &st) == 0;
-    const int existing = exists && S_ISREG(st.st_mode) ? OpenExistingFile(w->target, &st) : -1;
-    if (exists && existing < 0) {
+    // A device or a FIFO is not even opened; the file opened is the one
+    // looked at, not a link put in its place since.
+    bool exists = lstat(w->target, &st) == 0;
+    if (exists && S_ISLNK(st.st_mode)) {
+        // A link to nothing is replaced as a missing file would be made.
+        struct stat pointed;
+        exists = stat(w->target, &pointed) == 0;
+    }
+    w->old = exists && S_ISREG(st.st_mode) ? OpenExistingFile(w->target, st, O_WRONLY) : -1;
+    if (exists && w->old < 0) {
         delete w;
         return nullptr;
     }
@@ -282,36 +398,37 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     RemoveStaleTemporaries(folder, base);
     int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.*s.XXXXXX", folderLength, w->target,
                           kTemporaryBaseLength, base);
-    if (n <= 0 || n >= static_cast<int>(sizeof w->temporary)) {
-        if (existing >= 0) close(existing);
-        delete w;
-        return nullptr;
-    }
-    w->fd = MakeLockedTemporary(w->temporary);
-    if (w->fd >= 0 && existing >= 0) {
-        TakeOwnersAndPermissions(w->fd, st);
-        close(existing);
-    } else if (w->fd >= 0) {
+    if (n > 0 && n < static_cast<int>(sizeof w->temporary)) w->fd = MakeLockedTemporary(w->temporary);
+    if (w->fd >= 0 && w->old < 0) {
         // The permissions a new file made with fopen would get.
         mode_t mask = umask(0);
         umask(mask);
         fchmod(w->fd, 0666 & ~mask);
-    } else if (existing >= 0 && ftruncate(existing, 0) == 0) {
+    } else if (w->fd < 0 && w->old >= 0) {
         // No new file can be made in the folder, but the file itself is
-        // writable: it is rewritten where it stands.
-        fcntl(existing, F_SETFL, fcntl(existing, F_GETFL) & ~O_NONBLOCK);
-        w->fd = existing;
+        // writable: what is written is put into it where it stands at close,
+        // which reads it first to put it back if a write fails.
+        close(w->old);
+        w->old = -1;
+        w->fd = OpenExistingFile(w->target, st, O_RDWR);
+        if (w->fd >= 0) fcntl(w->fd, F_SETFL, fcntl(w->fd, F_GETFL) & ~O_NONBLOCK);
         w->inPlace = true;
-    } else {
-        if (existing >= 0) close(existing);
+    }
+    if (w->fd < 0) {
+        if (w->old >= 0) close(w->old);
         delete w;
         return nullptr;
     }
-    if (removeAfter != nullptr) std::snprintf(w->removeAfter, sizeof w->removeAfter, "%s", removeAfter);
+    if (removeAfter != nullptr) {
+        std::snprintf(w->removeAfter, sizeof w->removeAfter, "%s", removeAfter);
+        w->removeDevice = removeStat->st_dev;
+        w->removeInode = removeStat->st_ino;
+    }
     cookie_io_functions_t calls = {nullptr, PendingWriteCall, PendingSeekCall, PendingCloseCall};
     FILE* stream = fopencookie(w, "wb", calls);
     if (stream == nullptr) {
         close(w->fd);
+        if (w->old >= 0) close(w->old);
         if (!w->inPlace) unlink(w->temporary);
         delete w;
         return nullptr;
@@ -320,6 +437,16 @@ FILE* OpenReplacement(const char* target, const char* removeAfter) {
     w->next = g_pendingWrites;
     g_pendingWrites = w;
     return stream;
+}
+
+// True when path names a regular file (not a link) that the process could
+// write; st then describes it.
+bool WritableFile(const char* path, struct stat* st) {
+    if (lstat(path, st) != 0 || !S_ISREG(st->st_mode)) return false;
+    const int fd = OpenExistingFile(path, *st, O_WRONLY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 }  // namespace
@@ -345,20 +472,30 @@ FILE* OpenForWriting(const char* path) {
     // already deleted.
     char found[1024];
     FILE* stream = nullptr;
-    bool haveVariant;
+    // A variant that may not be written refuses the save: no file of the
+    // exact name is made beside it.
+    bool refused = false;
     if (std::strlen(path) > kMaxLookupPathLength) {
         LogBailOut();
-        haveVariant = false;
-    } else {
-        haveVariant = FindNameIgnoringCase(path, found, true) == 1;
+    } else if (FindNameIgnoringCase(path, found, true) == 1) {
+        // The file of the exact name goes once the variant is written, so
+        // the variant is taken only when the process could write that file
+        // too; else the exact name alone is saved (or refused).
+        struct stat exact;
+        const bool exactExists = lstat(path, &exact) == 0;
+        if (!exactExists) {
+            stream = OpenReplacement(found, nullptr, nullptr);
+            refused = stream == nullptr;
+        } else if (WritableFile(path, &exact)) {
+            stream = OpenReplacement(found, path, &exact);
+        }
     }
-    if (haveVariant) stream = OpenReplacement(found, path);
     if (stream == nullptr) {
-        stream = OpenReplacement(path, nullptr);
+        if (!refused) stream = OpenReplacement(path, nullptr, nullptr);
         std::printf("ok, write mode - simply fopen now (%d)\n", stream ? 1 : 0);
     }
     if (stream == nullptr) {
-        stream = OpenReplacement(path, nullptr);
+        if (!refused) stream = OpenReplacement(path, nullptr, nullptr);
         if (stream == nullptr) std::printf("can't write to file: %s\n", path);
     }
     return stream;

@@ -13,21 +13,40 @@ constexpr size_t kMaxLookupPathLength = 1021;
 // buffer). 0 otherwise, result unchanged. Writes the lookup's log lines.
 int GetNoCaseName4Input(const char* path, char* result);
 
-// Opens path for writing anew ("wb"): a file whose name differs from path
-// only in case is rewritten instead of a second one being made. What is
-// written goes to a temporary file ".~NAME.XXXXXX" in the same folder, which
-// fclose renames over the target once every write went through (and then
-// makes the rename durable); until then, and whenever a write fails, the
-// previous file stays as it was. Temporary files of the target left by a
-// killed process are removed. A link is written through: what it points at
-// is replaced. When no file can be created in the folder, an existing file
-// is rewritten in place. The new file takes the old one's permission bits
-// (read, write and execute of owner, group and others; no set-ID bits) and
-// its owner and group where the process may set them (else its group alone;
-// where not even that, the process's group gets what others had); a file made anew gets the mode fopen would give. A file that cannot be
-// opened for writing (read-only, for anyone but root) is neither written nor
-// replaced, and neither is a target that is not a regular file (a device, a
-// FIFO, a folder). Null when nothing can be written, after the log lines.
+// Opens path for writing anew ("wb"). Null when nothing can be written,
+// after the log lines ("... simply fopen now (0)", "can't write to file").
+//
+// Which file: a file whose name differs from path only in case is rewritten
+// instead of a second one being made, and a file of the exact name beside
+// it is then removed; but only when the process could write that file too,
+// else the exact name alone is saved. A variant that may not be written
+// refuses the save: no file of the exact name is made beside it. A link is
+// written through: what it points at is replaced.
+//
+// Refused: a file that cannot be opened for writing (its permissions or
+// access list, for anyone but root; the immutable or append-only flag; a
+// read-only file system) is neither written nor replaced, and neither is a
+// target that is not a regular file (a device, a FIFO, a folder). A running
+// program, which no open for writing takes, is replaced all the same.
+//
+// How: what is written goes to a temporary file ".~NAME.XXXXXX" in the same
+// folder, which fclose renames over the target once every write went through
+// (and then makes the rename durable). Until then, whenever a write fails,
+// and when the process is killed at any moment, the previous file stays as
+// it was. Temporary files of the target left by a killed process are
+// removed. When no file can be created in the folder, an existing file the
+// process may read and write is rewritten in place: what is written is held
+// in memory until fclose, which puts it into the file and, when a write
+// fails, puts the old content back and reports the failure. Only a kill
+// during that final write leaves the file part old and part new.
+//
+// The replacement: at fclose it takes the owner and group the old file has
+// then, where the process may set them (else the group alone; where not
+// even that, the process's group gets what others had), its access list
+// (not carried with a group that could not be kept; the group then gets no
+// more than the owning group's own entry allowed) and its permission bits
+// (read, write and execute of owner, group and others; no set-ID bits). A
+// file made anew gets the mode fopen would give.
 FILE* OpenForWriting(const char* path);
 
 // Makes a stream from OpenForWriting drop what was written: its fclose then

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <set>
 
+#include "files/AccessList.h"
 #include "files/FileLookup.h"
 #include "files/FilesTestSupport.h"
 
@@ -319,9 +323,10 @@ struct ChildRun {
 constexpr int kCannotSwitch = 125;
 
 // Runs fn in a child process in folder as a user who is not root: the
-// test's own user, or, when the tests run as root, the player (no other
-// groups, no capabilities). The exit code is fn's.
-ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn) {
+// test's own user, or, when the tests run as root, the player (member of
+// groups alone besides its own, no capabilities). The exit code is fn's.
+ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn,
+                     const std::vector<gid_t>& groups = {}) {
     ChildRun run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -330,8 +335,9 @@ ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn) {
     if (child == 0) {
         close(out[0]);
         if (chdir(folder) != 0 || dup2(out[1], STDOUT_FILENO) < 0) _exit(126);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kPlayer, kPlayer, kPlayer) != 0 ||
-                               setresuid(kPlayer, kPlayer, kPlayer) != 0))
+        if (geteuid() == 0 &&
+            (setgroups(groups.size(), groups.data()) != 0 || setresgid(kPlayer, kPlayer, kPlayer) != 0 ||
+             setresuid(kPlayer, kPlayer, kPlayer) != 0))
             _exit(kCannotSwitch);
         const int code = fn();
         std::fflush(stdout);
@@ -431,6 +437,210 @@ TEST_F(OpenForWritingTest, AGroupThatCannotBeKeptGetsWhatOthersHad) {
     EXPECT_EQ(st.st_gid, kPlayer);
 }
 
+// A group of which only the player, when the tests make it a member, is one.
+constexpr gid_t kPlayersGroup = 4242;
+
+// Root's file in a group the player is a member of, writable by the group:
+// the player's replacement cannot be root's, but stays in that group, which
+// keeps its bits.
+TEST_F(OpenForWritingTest, AGroupThePlayerIsAMemberOfIsKeptWithoutTheOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's in a group of the user's";
+    MakePlayerFolder();
+    const char* score = "player/Hit Score.ini";
+    WriteFile(score, "[HitScore]\r\n1=5\r\n");
+    ASSERT_EQ(chown(score, 0, kPlayersGroup), 0);
+    ASSERT_EQ(chmod(score, 0664), 0);
+    const ChildRun run = RunAsPlayer(
+        "player",
+        [] {
+            umask(022);
+            return SaveTenAsPlayer();
+        },
+        {kPlayersGroup});
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFile(score), "[HitScore]\r\n1=10\r\n");
+    EXPECT_EQ(ModeOf(score), "0664");
+    struct stat st;
+    ASSERT_EQ(stat(score, &st), 0);
+    EXPECT_EQ(st.st_uid, kPlayer);
+    EXPECT_EQ(st.st_gid, kPlayersGroup);
+}
+
+struct ShadowCase {
+    const char* what;
+    std::vector<std::pair<const char*, mode_t>> files;  // each holds its own name
+    const char* saved;
+    const char* foundLine;  // the lookup's find
+};
+
+class ReadOnlyBesideOtherCases : public filestest::InTempDir,
+                                 public ::testing::WithParamInterface<ShadowCase> {};
+
+// The player's read-only file beside the name saved in another letter case:
+// the save is refused with the usual lines, and every file stays as it was
+// (no second file is made, none is removed).
+TEST_P(ReadOnlyBesideOtherCases, RefuseTheSaveAndStay) {
+    const ShadowCase& c = GetParam();
+    MakePlayerFolder();
+    std::set<std::string> names;
+    for (const auto& [name, mode] : c.files) {
+        const std::string path = std::string("player/") + name;
+        WriteFile(path, name);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(path.c_str(), kPlayer, kPlayer), 0);
+        }
+        names.insert(name);
+    }
+    const char* saved = c.saved;
+    const ChildRun run = RunAsPlayer("player", [saved] {
+        FILE* f = OpenForWriting(saved);
+        if (f == nullptr) return 0;
+        std::fputs("new", f);
+        return std::fclose(f) == 0 ? 1 : 2;
+    });
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 0) << "the save went through";
+    EXPECT_EQ(Lines(run.log), (std::vector<std::string>{"fopen(\"" + std::string(saved) + "\", \"rb\") failed.",
+                                                         c.foundLine, "ok, write mode - simply fopen now (0)",
+                                                         "can't write to file: " + std::string(saved)}));
+    EXPECT_EQ(Listing("player"), names);
+    for (const auto& [name, mode] : c.files) {
+        const std::string path = std::string("player/") + name;
+        EXPECT_EQ(ReadFile(path), name);
+        char text[8];
+        std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+        EXPECT_EQ(ModeOf(path), text) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyBesideOtherCases,
+    ::testing::Values(
+        // The game's save of its high score beside a read-only file of another case.
+        ShadowCase{"ReadOnlyVariant", {{"HIT SCORE.INI", 0444}}, "Hit Score.ini",
+                   "can open(\"HIT SCORE.INI\") luckily"},
+        // The variant is writable, the file of the exact name is not: it would go.
+        ShadowCase{"ReadOnlyExactName", {{"s.ini", 0444}, {"S.INI", 0644}}, "s.ini",
+                   "can open(\"S.INI\") luckily"}),
+    [](const ::testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.what); });
+
+// The replacement takes the mode and group the old file has when the stream
+// closes, not those it had when the stream opened.
+TEST_F(OpenForWritingTest, ModeAndGroupSetWhileTheStreamIsOpenAreKept) {
+    WriteFile("score.ini", "old");
+    ASSERT_EQ(chmod("score.ini", 0644), 0);
+    FILE* f = nullptr;
+    CaptureLog([&] { f = OpenForWriting("score.ini"); });
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    ASSERT_EQ(chmod("score.ini", 0600), 0);
+    const gid_t group = OtherGroup();
+    ASSERT_EQ(chown("score.ini", static_cast<uid_t>(-1), group), 0);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(ReadFile("score.ini"), "new");
+    EXPECT_EQ(ModeOf("score.ini"), "0600");
+    struct stat st;
+    ASSERT_EQ(stat("score.ini", &st), 0);
+    EXPECT_EQ(st.st_gid, group);
+}
+
+// An access list as the kernel stores it: user::rw-, user:daemon:rw-,
+// group::r--, mask::rw-, other::--- (ls shows 0660).
+std::string DaemonMayWriteList() {
+    std::string list;
+    auto put16 = [&](unsigned v) { list += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    auto put32 = [&](unsigned v) { put16(v & 0xFFFF), put16(v >> 16); };
+    put32(2);
+    // Tag, permissions, id (daemon is uid 1); the id of an unnamed entry is -1.
+    const unsigned entries[][3] = {
+        {0x01, 6, ~0u}, {0x02, 6, 1}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+    for (const auto& e : entries) {
+        put16(e[0]);
+        put16(e[1]);
+        put32(e[2]);
+    }
+    return list;
+}
+
+std::string AccessListOf(const char* path) {
+    char buffer[1024];
+    const ssize_t n = getxattr(path, "system.posix_acl_access", buffer, sizeof buffer);
+    return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+}
+
+// The access list goes with the replacement; where it cannot, the group gets
+// what its own entry allowed, not the mask the permission bits show.
+TEST_F(OpenForWritingTest, TheAccessListIsCarried) {
+    const std::string list = DaemonMayWriteList();
+    EXPECT_EQ(PermissionsWithoutList(list, 0660), 0640u);
+    EXPECT_EQ(PermissionsWithoutList("", 0660), 0660u);
+    WriteFile("score.ini", "old");
+    if (setxattr("score.ini", "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+    ASSERT_EQ(ModeOf("score.ini"), "0660");
+    const mode_t mask = umask(022);
+    const std::string result = WriteAll("score.ini", "new");
+    umask(mask);
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(ReadFile("score.ini"), "new");
+    EXPECT_EQ(AccessListOf("score.ini"), list);
+    EXPECT_EQ(ModeOf("score.ini"), "0660");
+}
+
+// A program that is running takes no open for writing (ETXTBSY), but a
+// save replaces it; one its user made read-only is refused all the same.
+TEST_F(OpenForWritingTest, ARunningProgramIsReplacedUnlessItIsReadOnly) {
+    MakePlayerFolder();
+    const std::string tool = std::filesystem::absolute("player/tool");
+    std::filesystem::copy_file("/bin/sleep", tool);
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(tool.c_str(), kPlayer, kPlayer), 0);
+    }
+    std::fflush(nullptr);
+    const pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        execl(tool.c_str(), "tool", "600", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Running once its process shows the file as its program.
+    const std::string proc = "/proc/" + std::to_string(running) + "/exe";
+    bool started = false;
+    for (char exe[PATH_MAX]; !started && waitpid(running, nullptr, WNOHANG) == 0;) {
+        const ssize_t n = readlink(proc.c_str(), exe, sizeof exe - 1);
+        started = n > 0 && std::string(exe, static_cast<size_t>(n)) == tool;
+        if (!started) usleep(1000);
+    }
+    ASSERT_TRUE(started) << "the copy of /bin/sleep did not start";
+    const int busy = open(tool.c_str(), O_WRONLY);
+    const bool refusedAsBusy = busy < 0 && errno == ETXTBSY;
+    if (busy >= 0) close(busy);
+    const auto save = [] {
+        FILE* f = OpenForWriting("tool");
+        if (f == nullptr) return 0;
+        std::fputs("#!/bin/sh\n", f);
+        return std::fclose(f) == 0 ? 1 : 2;
+    };
+    const std::string program = ReadFile(tool);
+    ASSERT_EQ(chmod(tool.c_str(), 0555), 0);
+    const ChildRun readOnly = RunAsPlayer("player", save);
+    const bool readOnlyKept = ReadFile(tool) == program;
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    const ChildRun writable = RunAsPlayer("player", save);
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    if (writable.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    if (!refusedAsBusy) GTEST_SKIP() << "this system lets a running program be opened for writing";
+    EXPECT_EQ(readOnly.status, 0) << "the read-only program was replaced";
+    EXPECT_TRUE(readOnlyKept);
+    EXPECT_EQ(writable.status, 1) << writable.log;
+    EXPECT_TRUE(ReadFile(tool) == "#!/bin/sh\n") << "the program was not replaced";
+    EXPECT_EQ(ModeOf(tool), "0755");
+}
+
 // Targets that are no regular files: a FIFO and a device node (the null
 // device's numbers) made in the test's own folder, named directly and
 // through a link. Each is refused with the usual failure lines and stays
@@ -496,6 +706,40 @@ TEST_F(OpenForWritingTest, FolderWithoutRoomForANewFileRewritesTheFileInPlace) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile("score.ini"), "[HitScore]\r\n1=25\r\n");
+    EXPECT_EQ(Listing(), std::set<std::string>{"score.ini"});
+}
+
+// The same rewrite in place failing (a file-size limit of 8 KB for a
+// 16,000-byte save over a 4,000-byte file): the old content stays while the
+// stream is open and after it failed to close.
+TEST_F(OpenForWritingTest, AFailedRewriteInPlaceLeavesTheOldFile) {
+    const std::string old(4000, 'o');
+    WriteFile("score.ini", old);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chmod(".", 0755), 0);
+        ASSERT_EQ(chown("score.ini", kPlayer, kPlayer), 0);
+    } else {
+        ASSERT_EQ(chmod(".", 0555), 0);
+    }
+    const ChildRun run = RunAsPlayer(".", [&old] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        FILE* f = OpenForWriting("score.ini");
+        if (f == nullptr) return 11;
+        const std::string block(16000, 'n');
+        std::fwrite(block.data(), 1, block.size(), f);
+        std::fflush(f);
+        if (ReadFile("score.ini") != old) return 12;
+        return std::fclose(f) == 0 ? 13 : 0;
+    });
+    chmod(".", 0700);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 0) << "10: no limit, 11: no stream, 12: the file changed before fclose, "
+                                "13: fclose reported no failure";
+    const std::string left = ReadFile("score.ini");
+    EXPECT_TRUE(left == old) << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
     EXPECT_EQ(Listing(), std::set<std::string>{"score.ini"});
 }
 

@@ -23,15 +23,15 @@ void LogBailOut() { std::printf("GetNoCaseName4Input - bailing out\n"); }
 
 // The lookup's fallback: the directory of path is listed and searched for an
 // entry equal to its last component ignoring case, with the log lines of a
-// miss or a find. With skipExact, an entry equal
-// to it exactly is passed over (the writer treats the file as already gone).
-int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
-    std::printf("fopen(\"%s\", \"rb\") failed.\n", path);
+// miss or a find when logged. With skipExact, an entry equal to it exactly
+// is passed over (the writer treats the file as already gone).
+int FindNameIgnoringCase(const char* path, char* result, bool skipExact, bool logged = true) {
+    if (logged) std::printf("fopen(\"%s\", \"rb\") failed.\n", path);
     char directory[1024];
     const char* name;
     const char* slash = std::strrchr(path, '/');
     if (slash != nullptr) {
-        std::printf("internal error: relative pathname and non-matching case sensitivity\n");
+        if (logged) std::printf("internal error: relative pathname and non-matching case sensitivity\n");
         size_t n = static_cast<size_t>(slash - path);
         std::memcpy(directory, path, n);
         directory[n] = 0;
@@ -42,9 +42,11 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
     }
     DIR* dir = opendir(directory);
     if (dir == nullptr) {
-        std::printf("cannot read directory %s - watch case sensitivity for directory names!\n",
-                    directory);
-        LogBailOut();
+        if (logged) {
+            std::printf("cannot read directory %s - watch case sensitivity for directory names!\n",
+                        directory);
+            LogBailOut();
+        }
         return 0;
     }
     char found[1024 + 256 + 2];
@@ -61,10 +63,10 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact) {
     }
     closedir(dir);
     if (!match) {
-        LogBailOut();
+        if (logged) LogBailOut();
         return 0;
     }
-    std::printf("can open(\"%s\") luckily\n", found);
+    if (logged) std::printf("can open(\"%s\") luckily\n", found);
     std::strcpy(result, found);
     return 1;
 }
@@ -464,6 +466,16 @@ int GetNoCaseName4Input(const char* path, char* result) {
         return 1;
     }
     return FindNameIgnoringCase(copy, result, false);
+}
+
+int FindNoCaseNameQuietly(const char* path, char* result) {
+    if (std::strlen(path) > kMaxLookupPathLength) return 0;
+    if (FILE* f = std::fopen(path, "rb")) {
+        std::fclose(f);
+        std::strcpy(result, path);
+        return 1;
+    }
+    return FindNameIgnoringCase(path, result, false, false);
 }
 
 FILE* OpenForWriting(const char* path) {

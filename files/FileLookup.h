@@ -13,6 +13,11 @@ constexpr size_t kMaxLookupPathLength = 1021;
 // buffer). 0 otherwise, result unchanged. Writes the lookup's log lines.
 int GetNoCaseName4Input(const char* path, char* result);
 
+// The name GetNoCaseName4Input finds for path when path is there or its
+// directory holds a variant (1, result as there), without its log lines:
+// for a second look at a file already looked up.
+int FindNoCaseNameQuietly(const char* path, char* result);
+
 // Opens path for writing anew ("wb"). Null when nothing can be written,
 // after the log lines ("... simply fopen now (0)", "can't write to file").
 //

@@ -1,10 +1,6 @@
 #include "gfx2d/ImageFileAccess.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <cstring>
-#include <string>
 
 #include "files/FileLookup.h"
 
@@ -18,22 +14,9 @@ bool FitsNameBuffer(const char* path) {
 
 FILE* ReopenImageFileQuietly(const char* path) {
     if (!FitsNameBuffer(path)) return nullptr;
-    if (FILE* stream = std::fopen(path, "rb")) return stream;
-    // The lookup's fallback: the first entry of the folder whose name equals
-    // the last component ignoring case.
-    const char* slash = std::strrchr(path, '/');
-    const std::string folder = slash ? std::string(path, static_cast<size_t>(slash - path)) : ".";
-    const char* name = slash ? slash + 1 : path;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return nullptr;
-    std::string found;
-    while (const dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name) != 0) continue;
-        found = slash ? folder + "/" + entry->d_name : std::string(entry->d_name);
-        break;
-    }
-    closedir(dir);
-    return found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
+    char found[kImageNameBufferSize];
+    if (!FindNoCaseNameQuietly(path, found)) return nullptr;
+    return std::fopen(found, "rb");
 }
 
 FILE* OpenImageFileForReading(const char* path) {

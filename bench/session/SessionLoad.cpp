@@ -25,15 +25,18 @@
 //               shown
 //     -v        every run's figures too
 //     -m MODE   only the rows of one mode: one or everybody
-//     -b BYTES  only the rows of one message size: 16 or 1024
+//     -b BYTES  only the rows of one message size: 16 or 1024 (any other
+//               is refused)
 //     -x        a second plain relay in place of the host: the spread of
 //               the measurement itself
 //     CLIENTS   clients of each row (default: 8 50)
 //
-// Runs in a network of its own when it may (root), else on ports 26000 and
-// 26001 of this machine's loopback. Ends with status 1, saying why, when a
+// Runs in a network of its own when it may (root), else on this machine's
+// loopback; either way on two ports the system finds free at the start (not
+// the session's default port 26000, which a chat or game may be using). Ends with status 1, saying why, when a
 // message was lost, a send failed, a row did not finish within a minute or a
 // query went unanswered.
+#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -52,6 +55,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/Services.h"
@@ -62,9 +67,32 @@
 
 namespace {
 
-constexpr int kHostPort = 26000;
-constexpr int kRelayPort = 26001;
 constexpr int kRowTimeoutMs = 60000;
+
+// Two different TCP ports of the loopback that no socket has now (the
+// system's choice; both are held until both are found): 0 for one that
+// could not be had.
+std::pair<int, int> FreeLoopbackPorts() {
+    int ports[2] = {0, 0}, fds[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        fds[i] = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fds[i] >= 0 && bind(fds[i], reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            getsockname(fds[i], reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            ports[i] = ntohs(address.sin_port);
+    }
+    for (int fd : fds) {
+        if (fd >= 0) close(fd);
+    }
+    return {ports[0], ports[1]};
+}
+
+// The ports of the session host and the plain relay, found at the start.
+int g_hostPort = 0;
+int g_relayPort = 0;
 
 int64_t NowNs() {
     timespec t;
@@ -271,10 +299,10 @@ bool g_relayAgainstItself = false;
 Child StartRelay(int port);
 
 Child StartHost() {
-    if (g_relayAgainstItself) return StartRelay(kHostPort);
+    if (g_relayAgainstItself) return StartRelay(g_hostPort);
     return Start(g_serverCpus, [](int in, int out) {
         g_netSession = new NetSession();
-        bool ok = HostSession(StringValue(std::to_string(kHostPort).c_str())) > 0;
+        bool ok = HostSession(StringValue(std::to_string(g_hostPort).c_str())) > 0;
         WriteLine(out, ok ? "ready" : "failed");
         ReadLine(in);
         g_netSession->EndAtShutdown();
@@ -470,8 +498,8 @@ std::vector<Child> StartLoadClients(int count, int port, const char* server) {
 }
 
 void MeasureLoad(int n, Child& host, Child& relay) {
-    std::vector<Child> onHost = StartLoadClients(n, kHostPort, "host");
-    std::vector<Child> onRelay = StartLoadClients(n, kRelayPort, "relay");
+    std::vector<Child> onHost = StartLoadClients(n, g_hostPort, "host");
+    std::vector<Child> onRelay = StartLoadClients(n, g_relayPort, "relay");
     if (g_failed) return;
     std::printf("\n%d clients %-13s %6s | %10s %8s %8s %7s | %10s %8s %8s %7s | %5s\n", n, "", "bytes",
                 "host msg/s", "p50 us", "p99 us", "cpu us", "relay", "p50 us", "p99 us", "cpu us", "ratio");
@@ -581,7 +609,13 @@ int main(int argc, char** argv) {
         } else if (arg == "-m" && i + 1 < argc) {
             g_onlyMode = argv[++i];
         } else if (arg == "-b" && i + 1 < argc) {
-            g_onlyBytes = std::atoi(argv[++i]);
+            std::string bytes = argv[++i];
+            if (bytes != "16" && bytes != "1024") {
+                std::fprintf(stderr, "session_load: -b takes 16 or 1024 (the rows' message sizes), not \"%s\"\n",
+                             bytes.c_str());
+                return 2;
+            }
+            g_onlyBytes = std::stoi(bytes);
         } else if (int clients = std::atoi(argv[i]); clients >= 2) {
             sizes.push_back(clients);
         } else {
@@ -596,11 +630,16 @@ int main(int argc, char** argv) {
     std::string program(self, length > 0 ? static_cast<size_t>(length) : 0);
     g_relayProgram = program.substr(0, program.rfind('/') + 1) + "session_relay";
     bool isolated = testsupport::EnterPrivateNetwork();
-    std::printf("session load on loopback%s: %s against a plain relay, closed loop\n"
+    std::tie(g_hostPort, g_relayPort) = FreeLoopbackPorts();
+    if (g_hostPort == 0 || g_relayPort == 0) {
+        std::printf("FAILED: no two free ports on the loopback\n");
+        return 1;
+    }
+    std::printf("session load on loopback%s, ports %d (host) and %d (relay): %s against a plain relay, closed loop\n"
                 "(msg/s delivered; latency one way under that load; server CPU per delivered message)\n",
-                isolated ? " (private network)" : "",
+                isolated ? " (private network)" : "", g_hostPort, g_relayPort,
                 g_relayAgainstItself ? "a plain relay in the host's place" : "the session host");
-    Child host = StartHost(), relay = StartRelay(kRelayPort);
+    Child host = StartHost(), relay = StartRelay(g_relayPort);
     if (host.hello != "ready") Fail("the host did not start");
     if (relay.hello != "ready") Fail("the relay did not start (" + g_relayProgram + ")");
     for (int clients : sizes) {
@@ -608,8 +647,8 @@ int main(int argc, char** argv) {
     }
     if (!g_failed) {
         std::printf("\n");
-        MeasureCommands(kHostPort, "host");
-        MeasureCommands(kRelayPort, "relay");
+        MeasureCommands(g_hostPort, "host");
+        MeasureCommands(g_relayPort, "relay");
         int64_t cpu = ProcessCpuNs(host.pid);
         SleepUs(2000000);
         std::printf("idle CPU of the host: %.2f%% of one core\n", (ProcessCpuNs(host.pid) - cpu) / 2e7);

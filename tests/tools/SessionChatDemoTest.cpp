@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,9 @@ public:
         return status_ >= 0;
     }
     int Status() const { return status_; }
+    // Sends the program a signal, before WaitForEnd has reaped it; whether
+    // it went.
+    bool Signal(int number) { return program_.Pid() > 0 && kill(program_.Pid(), number) == 0; }
     // Every whole line the program has written so far.
     const std::vector<std::string>& Lines() const { return lines_; }
 
@@ -341,6 +346,116 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnn
     EXPECT_LT(MsSince(resumed), 1000);
 }
 
+// Four players that a session client registered without a name (the host
+// answers no name request for them: each one asked costs 2.5 s) are listed
+// and say nothing. Dave joins and speaks, and a joiner whose /quit is typed
+// before it starts leaves: no one waits for the silent players' names.
+// (Asking the name of every listed player, a joiner took 10 s to start and
+// showed Dave's first line 10 s late.)
+TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) {
+    SessionClient silent(port_);
+    ASSERT_TRUE(silent.Joined());
+    for (int i = 0; i < 4; ++i) ASSERT_NE(silent.Create(""), "-1");
+    silent.WaitForCount("6");
+    Clock::time_point start = Clock::now();
+    ChatProgram dave(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Dave"});
+    const std::string id = PlayerIdIn(dave.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    // Measured 5 to 6 ms.
+    EXPECT_LT(MsSince(start), 2000);
+    Clock::time_point typed = Clock::now();
+    dave.Type("first from dave\n");
+    for (ChatProgram* screen : {host_.get(), join_.get()})
+        EXPECT_EQ(screen->WaitForLine("first from dave"), "<" + id + " Dave> first from dave");
+    // Measured 9 to 50 ms (the screens wait up to 50 ms for typed input
+    // between looks at the messages).
+    EXPECT_LT(MsSince(typed), 2000);
+    Clock::time_point quitStart = Clock::now();
+    ChatProgram quitter(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Erin"});
+    quitter.Type("/quit\n");
+    ASSERT_TRUE(quitter.WaitForEnd());
+    EXPECT_EQ(quitter.Status(), 0);
+    EXPECT_LT(MsSince(quitStart), 2000);
+}
+
+// With a player listed that registered no name and says nothing, Carol
+// joins, says hi and quits at once. Every screen shows her lines promptly,
+// by her registered name, or by the name she announced, in quotes, when
+// she had left before it could be asked. (Asking the silent player's name
+// first, the demo showed "<ID> hi from carol" 5 s late.)
+TEST_F(SessionChatDemoTest, ShowsAPlayerWhoJoinsSpeaksAndQuitsAtOnceByItsNameBesideASilentPlayer) {
+    SessionClient silent(port_);
+    ASSERT_TRUE(silent.Joined());
+    ASSERT_NE(silent.Create(""), "-1");
+    silent.WaitForCount("3");
+    Clock::time_point start = Clock::now();
+    ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
+    carol.Type("hi from carol\n/quit\n");
+    const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    ASSERT_TRUE(carol.WaitForEnd());
+    for (ChatProgram* screen : {host_.get(), join_.get()}) {
+        const std::string joined = screen->WaitForLine("* " + id + " ");
+        const bool quoted = joined == "* " + id + " \"Carol\" has joined";
+        ASSERT_TRUE(quoted || joined == "* " + id + " Carol has joined") << joined;
+        const std::string label = quoted ? id + " \"Carol\"" : id + " Carol";
+        EXPECT_EQ(screen->WaitForLine("hi from carol"), "<" + label + "> hi from carol");
+        EXPECT_EQ(screen->WaitForLine("* " + id + " "), "* " + label + " has left");
+    }
+    // Measured 36 to 54 ms. One name asked of a player that leaves before
+    // the host gets the request costs 2.5 s; two such waits fail this.
+    EXPECT_LT(MsSince(start), 4000);
+}
+
+// Bob is stopped while Carol joins, and goes on with a /who typed: he
+// lists four players, and while he waits for the name of the one that
+// registered none (2.5 s), Carol quits. The silent player is listed by its
+// id alone; Carol's join, shown after, gives her registered name, or (when
+// she had gone before it was asked) the name she announced, in quotes:
+// never her id alone.
+TEST_F(SessionChatDemoTest, WhoListsThePlayersAndOneThatLeavesMeanwhileKeepsItsAnnouncedName) {
+    SessionClient silent(port_);
+    ASSERT_TRUE(silent.Joined());
+    const std::string silentId = silent.Create("");
+    ASSERT_NE(silentId, "-1");
+    silent.WaitForCount("3");
+    join_->Pause(true);
+    ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
+    const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
+    ASSERT_NE(id, "");
+    join_->Type("/who\n");
+    join_->Pause(false);
+    ASSERT_EQ(join_->WaitForLine("player(s)"), "4 player(s):");
+    carol.Type("/quit\n");
+    ASSERT_TRUE(carol.WaitForEnd());
+    for (const std::string& listed : {"  " + alice_ + " Alice", "  " + bob_ + " Bob", "  " + silentId})
+        EXPECT_EQ(join_->WaitForLine(""), listed);
+    const std::string carolListed = join_->WaitForLine("");
+    EXPECT_TRUE(carolListed == "  " + id || carolListed == "  " + id + " Carol") << carolListed;
+    const std::string joined = join_->WaitForLine("has joined");
+    EXPECT_TRUE(joined == "* " + id + " \"Carol\" has joined" || joined == "* " + id + " Carol has joined")
+        << joined;
+}
+
+// A joiner ended by Ctrl-C (SIGINT), SIGTERM or SIGHUP (its terminal gone)
+// leaves as /quit does: every other screen shows that it has left, and it
+// ends with status 0.
+TEST_F(SessionChatDemoTest, LeavesAsQuitDoesOnAnInterruptATerminationOrAHangUp) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
+        const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
+        ASSERT_NE(id, "");
+        for (ChatProgram* screen : {host_.get(), join_.get()})
+            ASSERT_EQ(screen->WaitForLine("* " + id + " "), "* " + id + " Carol has joined");
+        ASSERT_TRUE(carol.Signal(number));
+        ASSERT_TRUE(carol.WaitForEnd());
+        EXPECT_EQ(carol.Status(), 0);
+        for (ChatProgram* screen : {host_.get(), join_.get()})
+            ASSERT_EQ(screen->WaitForLine("* " + id + " "), "* " + id + " Carol has left");
+    }
+}
+
 // A second player named Alice is told apart from the host's Alice on
 // Bob's screen by the id beside the name: in lines, announcements and
 // /who.
@@ -362,8 +477,12 @@ TEST_F(SessionChatDemoTest, TellsTwoPlayersOfOneNameApartByTheirIds) {
 }
 
 // A line and a /quit that come in one read are each acted on at once, and
-// what the host sent before it quit reaches Bob before its end.
+// what the host sent before it quit reaches Bob before its end. (Bob first
+// learns Alice's name from a line of hers: she was there before him, and
+// once she has gone no name can be asked.)
 TEST_F(SessionChatDemoTest, HostActsOnALineAndAQuitThatCameInOneRead) {
+    host_->Type("first\n");
+    ASSERT_EQ(join_->WaitForLine("first"), "<" + alice_ + " Alice> first");
     host_->Type("hello\n/quit\n");
     ASSERT_TRUE(host_->WaitForEnd());
     EXPECT_EQ(host_->Status(), 0);
@@ -382,8 +501,9 @@ TEST_F(SessionChatDemoTest, SaysWhyItCannotHostOnAPortInUse) {
 }
 
 // A port that is not a number from 1 to 65535, and an empty name, are
-// refused in one line with exit status 2 (the session commands would take
-// such a port as 26000).
+// refused in one line on standard error with exit status 2 (the session
+// commands would take "abc", "0", "70000" and "" as port 26000, and "12x"
+// as port 12).
 TEST(SessionChatDemoArguments, RefusesAPortThatIsNotOneAndAnEmptyName) {
     struct Case {
         const char* program;

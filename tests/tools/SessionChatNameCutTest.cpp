@@ -1,5 +1,5 @@
-// The name a chat demo registers: cut to the 127 bytes the host keeps, at
-// the start of a UTF-8 character.
+// The name a chat demo registers: cut to the 127 bytes the host keeps, or
+// earlier only at the start of a valid UTF-8 character split there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +32,12 @@ TEST(SessionChatNameCut, CutsALongNameAt127BytesOrBeforeTheCharacterSplitThere) 
         {"abc" + Times(40, fourBytes), "abc" + Times(31, fourBytes)},
         // Continuation bytes with no lead byte: not UTF-8, cut at 127.
         {Times(200, "\x80"), Times(127, "\x80")},
+        {Times(127, "A") + "\x80", Times(127, "A")},
+        {Times(126, "A") + "\x80\x80", Times(126, "A") + "\x80"},
+        {Times(125, "A") + "\xc3\xa9\x80", Times(125, "A") + "\xc3\xa9"},
+        // A lead byte at the cut without its continuation is no character.
+        {Times(126, "A") + "\xe2\x82z", Times(126, "A") + "\xe2"},
+        {Times(124, "A") + "\xf0\x9f\x82z", Times(124, "A") + "\xf0\x9f\x82"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NameToRegister(c.name), c.registered) << c.name.size() << " bytes";

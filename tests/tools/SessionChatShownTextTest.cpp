@@ -1,5 +1,6 @@
 // How the chat demo prints a player's bytes: valid UTF-8 text as it is,
-// control characters and every byte outside valid UTF-8 as \xNN.
+// control characters, bidirectional formatting characters and every byte
+// outside valid UTF-8 as \xNN.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(SessionChatShownText, EscapesControlCharactersAndEveryByteOutsideValidUtf8) {
+TEST(SessionChatShownText, EscapesControlAndBidirectionalCharactersAndEveryByteOutsideValidUtf8) {
     struct Case {
         std::string bytes;
         std::string shown;
@@ -26,6 +27,14 @@ TEST(SessionChatShownText, EscapesControlCharactersAndEveryByteOutsideValidUtf8)
         {"\xc2\x80\xc2\x9b" "31m\xc2\x9f", "\\xc2\\x80\\xc2\\x9b31m\\xc2\\x9f"},
         {"\x9b" "31m\x80\x9f", "\\x9b31m\\x80\\x9f"},
         {"\xa0\xbf", "\\xa0\\xbf"},
+        // Bidirectional embeddings and overrides (U+202A to U+202E) and
+        // isolates (U+2066 to U+2069), which reorder a line's text; their
+        // neighbours U+2029, U+202F, U+2065 and U+206A are shown.
+        {"a\xe2\x80\xaa" "b\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae" "c",
+         "a\\xe2\\x80\\xaab\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad\\xe2\\x80\\xaec"},
+        {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
+         "\\xe2\\x81\\xa6\\xe2\\x81\\xa7\\xe2\\x81\\xa8\\xe2\\x81\\xa9"},
+        {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
         // A lead byte without (all of) its continuation.
         {"\xc3", "\\xc3"},
         {"\xc3z", "\\xc3z"},

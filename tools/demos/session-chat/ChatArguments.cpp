@@ -3,15 +3,8 @@
 #include <cstdio>
 
 #include "ShownText.h"
+#include "Utf8Sequence.h"
 #include "net/SessionMessage.h"
-
-namespace {
-
-bool IsContinuationByte(char byte) {
-    return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) <= 0xbf;
-}
-
-}  // namespace
 
 bool ReadPort(const char* text, uint16_t& port) {
     unsigned long value = 0;
@@ -28,12 +21,13 @@ bool ReadPort(const char* text, uint16_t& port) {
 
 std::string NameToRegister(const std::string& name) {
     if (name.size() <= kMaxNameLength) return name;
-    // A UTF-8 character is at most four bytes: its start is at most three
-    // bytes before the first byte past the limit.
-    size_t end = kMaxNameLength;
-    while (end > kMaxNameLength - 3 && IsContinuationByte(name[end])) --end;
-    if (IsContinuationByte(name[end])) end = kMaxNameLength;
-    return name.substr(0, end);
+    // A UTF-8 character is at most four bytes: one split by the cut starts
+    // at most three bytes before it. (Two valid sequences cannot overlap,
+    // so the first one found that reaches past the cut is the only one.)
+    for (size_t start = kMaxNameLength - 1; start >= kMaxNameLength - 3; --start) {
+        if (start + Utf8SequenceLength(name, start) > kMaxNameLength) return name.substr(0, start);
+    }
+    return name.substr(0, kMaxNameLength);
 }
 
 void RefuseArguments(const char* program, const char* arguments, const std::string& why) {

@@ -8,14 +8,16 @@
 #include <string>
 
 // The port a text names: decimal digits only, 1 to 65535 (leading zeros
-// allowed). false for anything else ("", "abc", "0", "70000", "12x", "+5",
-// " 5"), which the session commands would take as port 26000.
+// allowed). false for anything else: the session commands would take "",
+// "abc", "0" and "70000" as port 26000, and "12x", "+5" and " 5" as ports
+// 12, 5 and 5.
 bool ReadPort(const char* text, uint16_t& port);
 
 // The name as the host keeps it, at most kMaxNameLength (127) bytes: a
 // longer name is cut at 127 bytes, or up to three bytes earlier at the
-// start of the UTF-8 character that would be split there (a run of
-// continuation bytes that is not UTF-8 is cut at 127).
+// start of a valid UTF-8 character (Utf8Sequence.h) that would be split
+// there. Bytes at the cut that are not such a character (stray
+// continuation bytes, a lead byte without its continuation) are cut at 127.
 std::string NameToRegister(const std::string& name);
 
 // Prints "PROGRAM: WHY (usage: PROGRAM ARGUMENTS)" on standard error.

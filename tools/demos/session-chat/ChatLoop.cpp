@@ -8,6 +8,7 @@
 
 #include "Announcement.h"
 #include "ChatArguments.h"
+#include "LeaveSignals.h"
 #include "PlayerNames.h"
 #include "ShownText.h"
 #include "TypedLines.h"
@@ -23,10 +24,16 @@ constexpr int kIdleWaitMs = 50;
 
 const StringValue kEverybody("0");
 
+// Lists the host's players, each shown as soon as its name is known (a
+// player listed without a name takes a wait of its own, once).
 void ListPlayers(PlayerNames& names) {
-    std::vector<std::string> listed = names.LearnListed();
+    std::vector<std::string> listed = ReadListedPlayers();
     std::printf("%d player(s):\n", static_cast<int>(listed.size()));
-    for (const std::string& id : listed) std::printf("  %s\n", names.LabelOf(id, true).c_str());
+    std::fflush(stdout);
+    for (const std::string& id : listed) {
+        std::printf("  %s\n", names.LabelOfListed(id).c_str());
+        std::fflush(stdout);
+    }
 }
 
 void Announce(const StringValue& me, Announcement what, const std::string& name = "") {
@@ -77,6 +84,7 @@ bool ShowNextMessage(const StringValue& me, PlayerNames& names, bool hostGone) {
 }  // namespace
 
 int Chat(const char* name) {
+    const int leaveSignal = CatchLeaveSignals();
     const std::string myName = NameToRegister(name);
     StringValue me = CreateSessionPlayer(StringValue(myName.c_str()));
     if (me.ToNumber() < 0) {
@@ -84,11 +92,10 @@ int Chat(const char* name) {
         return 1;
     }
     PlayerNames names;
-    names.LearnListed();
     Announce(me, Announcement::kJoined, myName);
     std::printf("you are player %s; type a line to send it to everybody, /who, /quit\n", me.CStr());
     std::fflush(stdout);
-    TypedLines input(STDIN_FILENO);
+    TypedLines input(STDIN_FILENO, leaveSignal);
     std::string line;
     // Whether a message was shown last turn, so more may be queued: then
     // typed input is only checked, not waited for, between messages, and a
@@ -105,7 +112,8 @@ int Chat(const char* name) {
             hostGone = true;
         }
         TypedLines::Result typed = input.Next(busy || hostGone ? 0 : kIdleWaitMs, line);
-        if (typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit")) {
+        if (typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit") ||
+            LeaveSignalCaught()) {
             Leave(me, hostGone);
             break;
         }

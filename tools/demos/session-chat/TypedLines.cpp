@@ -16,8 +16,8 @@ bool TypedLines::TakeLine(std::string& line) {
 TypedLines::Result TypedLines::Next(int waitMs, std::string& line) {
     if (TakeLine(line)) return Result::kLine;
     if (!ended_) {
-        pollfd input{fd_, POLLIN, 0};
-        if (poll(&input, 1, waitMs) <= 0) return Result::kNone;
+        pollfd ready[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (poll(ready, wakeFd_ >= 0 ? 2 : 1, waitMs) <= 0 || ready[0].revents == 0) return Result::kNone;
         char bytes[4096];
         ssize_t n = read(fd_, bytes, sizeof bytes);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Result::kNone;

@@ -8,13 +8,16 @@
 
 class TypedLines {
 public:
-    explicit TypedLines(int fd) : fd_(fd) {}
+    // Lines of fd; a wait for them also ends as soon as wakeFd (-1: none)
+    // is readable, which is never read here (LeaveSignals.h).
+    explicit TypedLines(int fd, int wakeFd = -1) : fd_(fd), wakeFd_(wakeFd) {}
 
     enum class Result { kNone, kLine, kEnded };
     // The next whole line (without its line end) when one is read within
     // waitMs (0: only what is there already): kLine. At the end of input (or
     // a failed read) a last line without a line end is still given, then
-    // kEnded for good. kNone when no line came in time.
+    // kEnded for good. kNone when no line came in time or wakeFd was
+    // readable.
     Result Next(int waitMs, std::string& line);
 
 private:
@@ -22,6 +25,7 @@ private:
     bool TakeLine(std::string& line);
 
     int fd_;
+    int wakeFd_;
     std::string pending_;
     bool ended_ = false;
 };

@@ -55,6 +55,8 @@ uint32_t TicksMs() {
 
 int64_t VirtualMicroseconds() { return ClockIsVirtual() ? g_virtualUs.load() : -1; }
 
+void SetVirtualMicroseconds(int64_t us) { g_virtualUs = us; }
+
 void SleepNanoseconds(int64_t ns) {
     if (ns <= 0) return;
     if (ClockIsVirtual()) {

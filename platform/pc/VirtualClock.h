@@ -12,5 +12,8 @@ bool ClockIsVirtual();
 // The virtual clock's time in microseconds, without moving it on; -1 under
 // the real clock.
 int64_t VirtualMicroseconds();
+// Sets the virtual clock's time in microseconds (a test puts back the time
+// it found).
+void SetVirtualMicroseconds(int64_t us);
 
 }  // namespace platform

@@ -7,14 +7,19 @@
 #include "core/ExitWriteBack.h"
 #include "core/RuntimeError.h"
 #include "core/StringValue.h"
+#include "support/DeathTestChild.h"
 
 namespace {
 
 TEST(EndProgramDeathTest, EveryEndHasStatusZero) {
-    EXPECT_EXIT(EndNormally(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RaiseRuntimeError(kErrorIndex), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RaiseRuntimeError(kErrorNoData), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(ExecuteProgram(StringValue("/nonexistent/program")), ::testing::ExitedWithCode(0), "");
+    using testsupport::EndChildBeforeTheParentsExitHandlers;
+    EXPECT_EXIT((EndChildBeforeTheParentsExitHandlers(), EndNormally()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((EndChildBeforeTheParentsExitHandlers(), RaiseRuntimeError(kErrorIndex)), ::testing::ExitedWithCode(0),
+                "");
+    EXPECT_EXIT((EndChildBeforeTheParentsExitHandlers(), RaiseRuntimeError(kErrorNoData)),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((EndChildBeforeTheParentsExitHandlers(), ExecuteProgram(StringValue("/nonexistent/program"))),
+                ::testing::ExitedWithCode(0), "");
 }
 
 struct ProgramEnded {};

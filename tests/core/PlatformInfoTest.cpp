@@ -25,6 +25,7 @@
 #include "platform/Registers.h"
 #include "platform/pc/BatteryDevice.h"
 #include "platform/pc/BatteryStateDevice.h"
+#include "platform/pc/BoardDevices.h"
 #include "platform/pc/SimDevice.h"
 #include "platform/pc/SimSettings.h"
 #include "support/TestSupport.h"
@@ -46,6 +47,13 @@ protected:
         setenv("GP2X_SIM_CLOCK", "virtual", 1);
         platform::ReloadSimSettings();
         g_input = nullptr;
+        ::testing::internal::CaptureStdout();
+        g_gp2xScreen.Release();
+        ::testing::internal::GetCapturedStdout();
+        // The board's own devices in place of any a test put up or took away.
+        for (const platform::BoardDevice& device : platform::BoardDevices()) {
+            platform::RegisterSimDevice(device.path, device.factory);
+        }
     }
 
     static void Set(const char* name, const std::string& value) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/RuntimeError.h"
+#include "support/DeathTestChild.h"
 
 inline void ReportRuntimeErrorAtExit() {
     std::atexit([] {
@@ -17,9 +18,11 @@ inline void ReportRuntimeErrorAtExit() {
 }
 
 // The statement must end the program (exit status 0) with the given code.
+// The child runs none of the test program's exit handlers and destructors.
 #define EXPECT_RUNTIME_ERROR(statement, code)                                        \
     EXPECT_EXIT(                                                                     \
         {                                                                            \
+            testsupport::EndChildBeforeTheParentsExitHandlers();                     \
             ReportRuntimeErrorAtExit();                                              \
             statement;                                                               \
         },                                                                           \

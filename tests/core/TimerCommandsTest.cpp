@@ -9,23 +9,30 @@
 #include "core/RuntimeOption.h"
 #include "core/TimerCommands.h"
 #include "platform/pc/SimSettings.h"
+#include "platform/pc/VirtualClock.h"
 
 namespace {
 
 // The timers on the virtual clock, with no engine started (no screen
-// object: the clock origin is 0).
+// object: the clock origin is 0). The virtual clock's time, which the
+// sleeps move on by up to 49 days, is put back after each test.
 class TimerCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("GP2X_SIM_CLOCK", "virtual", 1);
         platform::ReloadSimSettings();
-        saved_ = g_frameClock;
+        savedClock_ = g_frameClock;
+        savedTime_ = platform::VirtualMicroseconds();
         double now = TimeValue();
         g_frameClock = {now, now, now};
     }
-    void TearDown() override { g_frameClock = saved_; }
+    void TearDown() override {
+        g_frameClock = savedClock_;
+        platform::SetVirtualMicroseconds(savedTime_);
+    }
 
-    FrameClock saved_{};
+    FrameClock savedClock_{};
+    int64_t savedTime_ = 0;
 };
 
 TEST_F(TimerCommands, FrameDurationIsOneWhenNotPositive) {

@@ -11,6 +11,7 @@
 #include "files/DirectoryCommands.h"
 #include "files/FileChannel.h"
 #include "files/FilesTestSupport.h"
+#include "support/DeathTestChild.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ TEST_F(FileChannelTest, MisuseEndsTheProgramWithItsCode) {
     for (const MisuseCase& c : kMisuse) {
         EXPECT_EXIT(
             {
+                testsupport::EndChildBeforeTheParentsExitHandlers();
                 ReportErrorCodeAtExit();
                 c.run();
                 std::fprintf(stderr, "went on\n");

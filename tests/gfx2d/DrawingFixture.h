@@ -45,6 +45,7 @@ protected:
         g_screen = nullptr;
         screen_.reset();
         resolver_.reset();
+        ScreenFixture::TearDown();
     }
 
     OpenGLRainbows& Screen() { return *screen_; }

@@ -15,6 +15,7 @@
 #include "gfx2d/BmpWriter.h"
 #include "gfx2d/PngWriter.h"
 #include "gfx2d/RgbaImage.h"
+#include "support/DeathTestChild.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -198,6 +199,7 @@ TEST_F(ImageWriting, FailedWritesLeaveNoPartialFileAndKeepTheOldOne) {
     const std::string png = dir_.File("big.png");
     const std::string bmp = dir_.File("big.bmp");
     auto writeUnderLimit = [&] {
+        testsupport::EndChildBeforeTheParentsExitHandlers();
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(3);

@@ -1,5 +1,5 @@
 // An open display on the PC board with strict blitter checks, the back
-// buffer filled with a known pattern.
+// buffer filled with a known pattern; closed again after the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,16 @@ protected:
         ASSERT_TRUE(g_gp2xScreen.IsOpen());
         g_gp2xScreen.SetAlpha(0);
         FillPattern();
+    }
+
+    // The display and its upper memory go with the test: a display left open
+    // outlives the next test's CloseUpperMemory, and the end of the process
+    // (a death test's child too) would then free its buffers a second time.
+    void TearDown() override {
+        ::testing::internal::CaptureStdout();
+        g_gp2xScreen.Release();
+        CloseUpperMemory();
+        ::testing::internal::GetCapturedStdout();
     }
 
     uint16_t* Back() { return g_gp2xScreen.backBuffer; }

@@ -137,15 +137,15 @@ TEST_F(ScreenImageLoading, FailedSpriteLoadsLeaveTheSlotEmpty) {
 // reason, also when it is found under another letter case (the lookup's own
 // lines then come before); a missing file is its caller's to report.
 TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
-    testsupport::WriteFile(Path("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
-    testsupport::WriteFile(Path("broken.bmp"), "BM and then nothing a reader takes");
-    testsupport::WriteFile(Path("empty.bmp"), "");
-    testsupport::WriteFile(Path("text.png"), "a letter");
+    testsupport::WriteFile(dir_.File("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "truncated");
+    testsupport::WriteFile(dir_.File("broken.bmp"), "BM and then nothing a reader takes");
+    testsupport::WriteFile(dir_.File("empty.bmp"), "");
+    testsupport::WriteFile(dir_.File("text.png"), "a letter");
     // Sides and area one past the cap (32767 a side, 8388608 pixels in all).
-    testsupport::WriteFile(Path("wide.png"), BlackPng(32768, 1));
-    testsupport::WriteFile(Path("tall.png"), BlackPng(1, 40000));
-    testsupport::WriteFile(Path("large.png"), BlackPng(2897, 2897));
-    testsupport::WriteFile(Path("CASED.PNG"), BlackPng(32768, 1));
+    testsupport::WriteFile(dir_.File("wide.png"), BlackPng(32768, 1));
+    testsupport::WriteFile(dir_.File("tall.png"), BlackPng(1, 40000));
+    testsupport::WriteFile(dir_.File("large.png"), BlackPng(2897, 2897));
+    testsupport::WriteFile(dir_.File("CASED.PNG"), BlackPng(32768, 1));
     const struct {
         const char* file;  // the name asked for
         const char* reason;
@@ -162,10 +162,10 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(Screen().LoadSprite(7, Path(c.file).c_str(), 0x8000FF), 0);
-        EXPECT_EQ(Screen().LoadBackground(1, Path(c.file).c_str()), 0);
+        EXPECT_EQ(Screen().LoadSprite(7, dir_.File(c.file).c_str(), 0x8000FF), 0);
+        EXPECT_EQ(Screen().LoadBackground(1, dir_.File(c.file).c_str()), 0);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        const std::string line = "image: failed to decode file: " + Path(c.file) + " (" + c.reason + ")\n";
+        const std::string line = "image: failed to decode file: " + dir_.File(c.file) + " (" + c.reason + ")\n";
         if (std::string(c.file) == "cased.png") {
             std::string imageLines;  // the lookup's lines left out
             std::istringstream lines(out);
@@ -178,7 +178,7 @@ TEST_F(ScreenImageLoading, AFileThatHoldsNoPictureIsLoggedOnceWithTheReason) {
         }
     }
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(Screen().LoadSprite(7, Path("missing.bmp").c_str(), 0x8000FF), 0);
+    EXPECT_EQ(Screen().LoadSprite(7, dir_.File("missing.bmp").c_str(), 0x8000FF), 0);
     const std::string missing = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(missing.find("failed to decode"), std::string::npos) << missing;
 }

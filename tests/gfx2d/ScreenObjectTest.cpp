@@ -36,7 +36,10 @@ protected:
         ::testing::internal::GetCapturedStdout();
         FillPattern();
     }
-    void TearDown() override { screen.reset(); }
+    void TearDown() override {
+        screen.reset();
+        ScreenFixture::TearDown();
+    }
 
     // Bytes that upper memory can still hand out.
     static int64_t FreeUpperBytes() {

@@ -40,6 +40,7 @@ void InputCommandsTest::SetUp() {
     }
     platform::InstallInputDevices();
     Script("");
+    ResetInputState();
     g_screen = new OpenGLRainbows;
     g_screen->width = 320;
     g_screen->height = 240;
@@ -60,6 +61,7 @@ void InputCommandsTest::TearDown() {
     g_exitComboEnabled = 1;
     Script("");
     platform::InstallInputDevices();
+    ResetInputState();
 }
 
 }  // namespace inputtest

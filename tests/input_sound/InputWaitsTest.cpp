@@ -23,6 +23,7 @@
 #include "platform/pc/SimDevice.h"
 #include "platform/pc/TouchRawMapping.h"
 #include "platform/pc/VirtualClock.h"
+#include "support/DeathTestChild.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TEST_F(InputWaitsDeathTest, ExitCombinationEndsTheProgram) {
     Hold("VOL+,VOL-");
     EXPECT_EXIT(
         {
+            testsupport::EndChildBeforeTheParentsExitHandlers();
             WaitForInputChange();
             std::_Exit(3);
         },

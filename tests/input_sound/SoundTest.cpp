@@ -19,7 +19,13 @@ namespace {
 using soundtest::SoundFile;
 using soundtest::SoundTest;
 
-int ChunkVolume(int slot) { return Mix_VolumeChunk(g_soundSlots[slot].sample, -1); }
+// The volume of the sound in slot; -1, and a failure, when the slot holds
+// none (the mixer must not be asked about a null sound).
+int ChunkVolume(int slot) {
+    Mix_Chunk* sample = g_soundSlots[slot].sample;
+    EXPECT_NE(sample, nullptr) << "slot " << slot << " holds no sound";
+    return sample != nullptr ? Mix_VolumeChunk(sample, -1) : -1;
+}
 
 TEST_F(SoundTest, DeviceOpensTheMixerAsSet) {
     int frequency = 0, channels = 0;
@@ -58,6 +64,7 @@ TEST_F(SoundTest, SoundIdsAreChannelPlus256TimesTheSlot) {
 
 TEST_F(SoundTest, VolumeIsAPercentOfFull) {
     LoadSoundEffectFile(SoundFile("beep.wav").c_str(), 1, 0);
+    ASSERT_NE(g_soundSlots[1].sample, nullptr);
     const std::pair<double, int> table[] = {{1, 128}, {0.5, 64}, {2, 128}, {-1, 0}, {0.999, 126}, {0.01, 1}, {NAN, 0}};
     for (auto [volume, chunk] : table) {
         PlaySoundEffect(1, 0, volume);

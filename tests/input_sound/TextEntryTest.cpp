@@ -21,6 +21,7 @@
 #include "platform/pc/FrameCapture.h"
 #include "platform/pc/SimSettings.h"
 #include "scene3d/Rainbows3D.h"
+#include "support/DeathTestChild.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -37,6 +38,7 @@ protected:
         setenv("GP2X_SIM_CAPTURE_FRAMES", "all", 1);
         platform::ReloadSimSettings();
         inputtest::Script("");
+        ResetInputState();
 
         testing::internal::CaptureStdout();
         g_gp2xScreen.Release();
@@ -64,12 +66,17 @@ protected:
         unsetenv("GP2X_SIM_CAPTURE_FRAMES");
         platform::ReloadSimSettings();
         inputtest::Script("");
+        ResetInputState();
         g_scene3d = nullptr;
         g_input = nullptr;
         g_screen = nullptr;
         scene_.reset();
         input_.reset();
         screen_.reset();
+        testing::internal::CaptureStdout();
+        g_gp2xScreen.Release();
+        CloseUpperMemory();
+        testing::internal::GetCapturedStdout();
     }
 
     // Script lines, frames counted from the entry's start: the entry's
@@ -168,6 +175,7 @@ TEST_F(TextEntryDeathTest, ExitCombinationEndsTheEntry) {
     Type("3 buttons VOL+,VOL-");
     EXPECT_EXIT(
         {
+            testsupport::EndChildBeforeTheParentsExitHandlers();
             StringValue text;
             InputTextLine(text, 0, 0);
             std::_Exit(3);

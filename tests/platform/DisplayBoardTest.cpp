@@ -262,6 +262,7 @@ TEST(DisplayBoardTest, WindowShowsTheFrameAndPassesEventsOn) {
 TEST(DisplayBoardTest, CloseRequestWithoutAHandlerStaysQueued) {
     EXPECT_EXIT(
         {
+            platform::SetWindowEventHandler(nullptr);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             UseSettings("virtual", "window");
             SocWrite16(0x2914, 0x0310);

@@ -18,6 +18,7 @@
 #include "platform/pc/SimSettings.h"
 #include "platform/pc/VirtualClock.h"
 #include "platform/pc/Presenter.h"
+#include "platform/pc/WindowEvents.h"
 
 namespace {
 
@@ -32,7 +33,14 @@ SDL_Event KeyEvent(Uint8 type, int key) {
 // The board shows a frame, as a page flip does.
 void PresentFrame() { platform::PresentBuffer(platform::kFrontBufferPhys); }
 
-TEST(InputDevices, ButtonDeviceDeliversTheWord) {
+// Opening "/dev/GPIO" makes the input board the window's event handler, for
+// the life of the process: each test takes it away again.
+class InputDevices : public ::testing::Test {
+protected:
+    void TearDown() override { platform::SetWindowEventHandler(nullptr); }
+};
+
+TEST_F(InputDevices, ButtonDeviceDeliversTheWord) {
     int fd = platform::OpenDevice("/dev/GPIO", O_RDWR | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     platform::HandleWindowEvent(KeyEvent(SDL_KEYDOWN, SDLK_RETURN));
@@ -53,7 +61,7 @@ TEST(InputDevices, ButtonDeviceDeliversTheWord) {
 // The title screen asks for A, then for B, in every frame: a tap of B
 // shorter than a frame reaches the B question, and is gone from the next
 // frame on.
-TEST(InputDevices, AShortTapReachesEveryQuestionOfItsFrame) {
+TEST_F(InputDevices, AShortTapReachesEveryQuestionOfItsFrame) {
     Gp2xInput input;
     input.Open(0, nullptr, 1);
     PresentFrame();
@@ -71,7 +79,7 @@ TEST(InputDevices, AShortTapReachesEveryQuestionOfItsFrame) {
     EXPECT_EQ(input.buttonWord, 0u);
 }
 
-TEST(InputDevices, TouchscreenDeliversSixteenByteSamples) {
+TEST_F(InputDevices, TouchscreenDeliversSixteenByteSamples) {
     int fd = platform::OpenDevice("/dev/touchscreen/wm97xx", O_RDONLY | O_NOCTTY);
     ASSERT_GE(fd, 0);
     uint8_t small[8];
@@ -85,7 +93,7 @@ TEST(InputDevices, TouchscreenDeliversSixteenByteSamples) {
 }
 
 // Every key of the map, through the device, as the input object decodes it.
-TEST(InputDevices, KeysReachTheInputObject) {
+TEST_F(InputDevices, KeysReachTheInputObject) {
     Gp2xInput input;
     input.Open(0, nullptr, 1);
     struct Expect {
@@ -118,7 +126,7 @@ TEST(InputDevices, KeysReachTheInputObject) {
     }
 }
 
-TEST(InputDevices, MouseReachesThePointer) {
+TEST_F(InputDevices, MouseReachesThePointer) {
     if (!platform::ClockIsVirtual()) {
         setenv("GP2X_SIM_CLOCK", "virtual", 1);
         platform::ReloadSimSettings();

@@ -12,6 +12,7 @@
 
 #include "SceneTestSupport.h"
 #include "scene3d/MeshTriangleCount.h"
+#include "support/DeathTestChild.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_P(LargeModelTest, LoadsOrFailsWithinItsMemory) {
     const LargeModel& model = GetParam();
     WriteFile(Path("large.kmd"), model.make());
     auto loadInChild = [&] {
+        testsupport::EndChildBeforeTheParentsExitHandlers();
         const long before = PeakResidentKb();
         std::string log;
         const int result = Load("large.kmd", 1, &log);

@@ -14,6 +14,7 @@
 #include "scene3d/DrawCommands3D.h"
 #include "scene3d/SceneCommands.h"
 #include "scene3d/TransformCommands.h"
+#include "support/DeathTestChild.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ TEST_F(SceneCommandsTest, ByteTableOfAnArrayNeverDimensionedEndsTheProgram) {
     SetByteTableFromArray(values);  // accepted and ignored
     EXPECT_EXIT(
         {
+            testsupport::EndChildBeforeTheParentsExitHandlers();
             NumberArray never;
             SetByteTableFromArray(never);
         },

@@ -19,19 +19,32 @@ constexpr int kFrames = 30;
 
 class Cube3dDemoTest : public ::testing::Test {
 protected:
+    // The demo writes cube.kmd beside itself, so it runs from a copy of
+    // itself and the font beside it in a temporary folder, not from the
+    // build's demos folder.
     static const testsupport::ProcessResult& Run() {
         static testsupport::TempDir frames;
+        static testsupport::TempDir program;
         static const testsupport::ProcessResult result = [] {
             framesPath() = frames.Path();
+            programPath() = program.Path();
+            const std::filesystem::path built(GP2X_CUBE3D_DEMO_PATH);
+            for (const std::filesystem::path& file : {built, built.parent_path() / "smalfont.bmp"}) {
+                std::filesystem::copy_file(file, program.File(file.filename().string()));
+            }
             const std::map<std::string, std::string> env = {{"GP2X_SIM_CLOCK", "virtual"},
                                                             {"GP2X_SIM_VIDEO", "headless"},
                                                             {"SDL_AUDIODRIVER", "dummy"},
                                                             {"GP2X_SIM_FRAMES", std::to_string(kFrames)},
                                                             {"GP2X_SIM_CAPTURE", frames.Path()},
                                                             {"GP2X_SIM_CAPTURE_FRAMES", "every:10"}};
-            return RunProcess(GP2X_CUBE3D_DEMO_PATH, {}, env);
+            return RunProcess(program.File(built.filename().string()), {}, env);
         }();
         return result;
+    }
+    static std::string& programPath() {
+        static std::string path;
+        return path;
     }
     static std::string& framesPath() {
         static std::string path;
@@ -52,6 +65,7 @@ protected:
 TEST_F(Cube3dDemoTest, PrintsTheCollisionAnswersOfTheCubeItSavedAndLoaded) {
     EXPECT_EQ(Answer("object 1 saved as cube.kmd"), "yes");
     EXPECT_EQ(Answer("cube.kmd loaded back into object 2"), "yes");
+    EXPECT_TRUE(testsupport::FileExists(programPath() + "/cube.kmd"));
     EXPECT_EQ(Number("triangles in object 2"), 12);
     // The cube's near face, +0.5, quantises to one step (1/255) short.
     EXPECT_NEAR(Number("ray from (0, 0, 5) along -z, distance to the cube ahead"), 4.5, 1.0 / 255 + 1e-6);

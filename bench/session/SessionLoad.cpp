@@ -595,7 +595,8 @@ int main(int argc, char** argv) {
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string program(self, length > 0 ? static_cast<size_t>(length) : 0);
     g_relayProgram = program.substr(0, program.rfind('/') + 1) + "session_relay";
-    bool isolated = testsupport::EnterPrivateNetwork();
+    std::string notIsolated;
+    bool isolated = testsupport::EnterPrivateNetwork(notIsolated);
     std::printf("session load on loopback%s: %s against a plain relay, closed loop\n"
                 "(msg/s delivered; latency one way under that load; server CPU per delivered message)\n",
                 isolated ? " (private network)" : "",

@@ -100,7 +100,8 @@ inline bool EnterOwnUserNamespace(std::string& whyNot) {
         g_userNamespaceRefusal = std::string("a user namespace of the process's own, which it could not make: ") +
                                  std::strerror(error);
         const int threads = ThreadCount();
-        if (error == EINVAL && threads > 1) g_userNamespaceRefusal += " (it runs " + std::to_string(threads) + " threads)";
+        if (error == EINVAL && threads > 1)
+            g_userNamespaceRefusal += " (it runs " + std::to_string(threads) + " threads)";
     }
     whyNot = g_userNamespaceRefusal;
     return false;

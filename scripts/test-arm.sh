@@ -24,9 +24,11 @@ status=0
 ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --repeat until-pass:2 2>&1 | tee "$log" ||
   status=$?
 # ctest's line for a run that failed: " 3/24 Test  #7: net_tests_1 ....***Failed  12.3 sec".
-again="$(grep -E 'Test +#[0-9]+: [^ ]+ .*\*\*\*' "$log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u |
-  tr '\n' ' ')" || true
+# A skip ("***Skipped") is no failure.
+again="$(grep -E 'Test +#[0-9]+: [^ ]+ .*\*\*\*' "$log" | grep -v '\*\*\*Skipped' |
+  sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u | tr '\n' ' ')" || true
 if [ -n "$again" ]; then
   echo "=== arm: failed once and were run again: $again(see their output above)"
 fi
+bash "$root/scripts/skipped-tests.sh" "$root/build-arm"
 exit "$status"

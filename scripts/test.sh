@@ -3,15 +3,17 @@
 # script of its own (scripts/test-<stage>.sh) called by one line below; a
 # failed stage does not stop the later ones, and the run fails when any
 # stage failed. Each stage reports its time and CPU time when it ends, and
-# the run ends with one line for the whole of it: the tests and the stages
-# that passed and failed.
+# the run ends with one line for the whole of it: the tests that passed,
+# failed and skipped themselves, the stages that passed and failed, and why
+# GoogleTest tests skipped themselves (each stage names them, with their
+# reasons, in "=== skipped:" lines: scripts/skipped-tests.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
-stages_passed=0 stages_failed=0 tests_passed=0 tests_failed=0 untold=()
+stages_passed=0 stages_failed=0 tests_passed=0 tests_failed=0 tests_skipped=0 untold=()
 started=$SECONDS
 stage() {
   local log="$logs/$((stages_passed + stages_failed)).log"
@@ -22,14 +24,18 @@ stage() {
   else
     stages_failed=$((stages_failed + 1))
   fi
-  # ctest's own count: "97% tests passed, 2 tests failed out of 60".
-  local count
+  # ctest's own count: "97% tests passed, 2 tests failed out of 60", where
+  # the tests it names as skipped ("  12 - NetSession (Skipped)") count as
+  # passed.
+  local count skipped
   count="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)" || true
   if [ -n "$count" ]; then
     local failed="${count#*passed, }" total="${count##* out of }"
     failed="${failed%% *}"
+    skipped="$(grep -cE '^[[:space:]]+[0-9]+ - .+ \(Skipped\)$' "$log")" || true
     tests_failed=$((tests_failed + failed))
-    tests_passed=$((tests_passed + total - failed))
+    tests_skipped=$((tests_skipped + skipped))
+    tests_passed=$((tests_passed + total - failed - skipped))
   else
     untold+=("$*")
   fi
@@ -39,7 +45,13 @@ stage x86 release
 stage x86 asan
 stage tsan
 stage arm
-summary="=== all stages: tests $tests_passed passed, $tests_failed failed; stages $stages_passed passed, $stages_failed failed; $((SECONDS - started)) s"
+summary="=== all stages: tests $tests_passed passed, $tests_failed failed, $tests_skipped skipped;"
+summary+=" stages $stages_passed passed, $stages_failed failed; $((SECONDS - started)) s"
 [ ${#untold[@]} -eq 0 ] || summary+=" (no test count from: $(IFS=,; echo "${untold[*]}"))"
+# Each reason once, with how many tests gave it: "; GoogleTest tests skipped: 2 for "no depth test", ...".
+reasons="$(cat "$logs"/*.log | sed -n 's/^=== skipped: [^ ]*: //p' | sort | uniq -c | sort -rn |
+  awk '{ match($0, /^ *[0-9]+ /); n = substr($0, 1, RLENGTH - 1); sub(/^ */, "", n)
+         printf "%s%s for \"%s\"", (NR > 1 ? ", " : ""), n, substr($0, RLENGTH + 1) }')" || true
+[ -z "$reasons" ] || summary+="; GoogleTest tests skipped: $reasons"
 echo "$summary"
 [ "$stages_failed" -eq 0 ]

@@ -629,7 +629,8 @@ int main(int argc, char** argv) {
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string program(self, length > 0 ? static_cast<size_t>(length) : 0);
     g_relayProgram = program.substr(0, program.rfind('/') + 1) + "session_relay";
-    bool isolated = testsupport::EnterPrivateNetwork();
+    std::string notIsolated;
+    bool isolated = testsupport::EnterPrivateNetwork(notIsolated);
     std::tie(g_hostPort, g_relayPort) = FreeLoopbackPorts();
     if (g_hostPort == 0 || g_relayPort == 0) {
         std::printf("FAILED: no two free ports on the loopback\n");

@@ -18,5 +18,6 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE "^\n?([A-Za-z_0-9/]+)\\..*$" "\\1" suite "${line}")
   string(STRIP "${suite}" suite)
   add_test("${suite}" ${EMULATOR} "${PROGRAM}" "--gtest_filter=${suite}.*")
-  set_tests_properties("${suite}" PROPERTIES TIMEOUT "${TIMEOUT}" ENVIRONMENT "${ENVIRONMENT}")
+  # A suite whose every test skipped itself ends with 77 (tests/support/TestMain.cpp).
+  set_tests_properties("${suite}" PROPERTIES TIMEOUT "${TIMEOUT}" ENVIRONMENT "${ENVIRONMENT}" SKIP_RETURN_CODE 77)
 endforeach()

@@ -24,7 +24,8 @@ constexpr int kPort = 26000;
 class HostileFrames : public testing::Test {
 protected:
     void SetUp() override {
-        if (!sessiontest::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+        std::string whyNot;
+        if (!sessiontest::EnterPrivateNetwork(whyNot)) GTEST_SKIP() << whyNot;
         host_ = std::make_unique<PeerProcess>();
         ASSERT_EQ(host_->Ask("host 26000"), "1");
     }

@@ -174,7 +174,8 @@ const std::vector<PeerCase>& PeerCases() {
 class HostilePeers : public testing::Test {
 protected:
     void SetUp() override {
-        if (!sessiontest::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+        std::string whyNot;
+        if (!sessiontest::EnterPrivateNetwork(whyNot)) GTEST_SKIP() << whyNot;
     }
 };
 

@@ -270,7 +270,8 @@ int OtherEnd(int fd) {
 // wait for the peer's acknowledgement of them: both ends of a session
 // connection send small writes at once.
 TEST(NetSession, BothEndsOfASessionConnectionSendSmallWritesAtOnce) {
-    if (!testsupport::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    std::string whyNot;
+    if (!testsupport::EnterPrivateNetwork(whyNot)) GTEST_SKIP() << whyNot;
     g_netSession = new NetSession;
     ASSERT_EQ(HostSession(StringValue("26000")), 1.0);
     // An id came back: the host has accepted its own client and answered it.
@@ -291,7 +292,8 @@ TEST(NetSession, BothEndsOfASessionConnectionSendSmallWritesAtOnce) {
 // but never ahead of what came before them: a message sent right after its
 // player's removal, in the same write, finds the player gone.
 TEST(NetSession, AHostRelaysTheMessagesOfOneReadInOrder) {
-    if (!testsupport::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+    std::string whyNot;
+    if (!testsupport::EnterPrivateNetwork(whyNot)) GTEST_SKIP() << whyNot;
     using sessiontest::Frame;
     using sessiontest::Message;
     g_netSession = new NetSession;

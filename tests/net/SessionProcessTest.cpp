@@ -17,7 +17,8 @@ using sessiontest::RawPeer;
 class SessionBetweenProcesses : public testing::Test {
 protected:
     void SetUp() override {
-        if (!sessiontest::EnterPrivateNetwork()) GTEST_SKIP() << "a private network needs root";
+        std::string whyNot;
+        if (!sessiontest::EnterPrivateNetwork(whyNot)) GTEST_SKIP() << whyNot;
     }
 };
 
@@ -106,6 +107,16 @@ TEST_F(SessionBetweenProcesses, JoiningWhereNobodyHostsFails) {
     PeerProcess joiner;
     EXPECT_EQ(joiner.Ask("join 127.0.0.1 26000"), "0");
     EXPECT_EQ(joiner.Ask("send 101 0 nobody there"), "0");
+}
+
+// A command told to a peer that has ended gets an answer that says so, with
+// the peer's exit status; telling it ends nothing here (no SIGPIPE).
+TEST(SessionPeerProcess, ACommandToAPeerThatHasEndedIsAnsweredThatItEnded) {
+    PeerProcess peer;
+    EXPECT_EQ(peer.Ask("quit").rfind("ending ", 0), 0u);
+    EXPECT_EQ(peer.Answer(), "bye");
+    EXPECT_EQ(peer.Answer(), "<no answer: the peer ended, status 0>");
+    EXPECT_EQ(peer.Ask("count"), "<no answer: the peer ended, status 0>");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "support/PipedProgram.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "support/TestSupport.h"
@@ -18,6 +20,29 @@ using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// write(2) with SIGPIPE held back: a write to a pipe nobody reads fails
+// (EPIPE) and the signal it raised for this thread is taken, so that it
+// ends nothing. The signal's mask and disposition are as they were after.
+ssize_t WriteWithoutSigpipe(int fd, const void* bytes, size_t size) {
+    sigset_t pipeSignal, old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t written = write(fd, bytes, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !wasPending) {
+        const timespec now{};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return written;
 }
 
 }  // namespace pipedprogram
@@ -41,7 +66,8 @@ PipedProgram::~PipedProgram() {
 
 bool PipedProgram::Write(const std::string& bytes) {
     if (toProgram_ < 0) return false;
-    return write(toProgram_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return pipedprogram::WriteWithoutSigpipe(toProgram_, bytes.data(), bytes.size()) ==
+           static_cast<ssize_t>(bytes.size());
 }
 
 void PipedProgram::EndInput() {

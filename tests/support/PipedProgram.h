@@ -30,7 +30,8 @@ public:
     pid_t Pid() const { return pid_; }
 
     // Writes the bytes in one write; false when not all of them went (the
-    // program never started, its input was ended, or it has gone).
+    // program never started, its input was ended, or it has gone: that
+    // raises no SIGPIPE here).
     bool Write(const std::string& bytes);
     // Closes the program's standard input.
     void EndInput();

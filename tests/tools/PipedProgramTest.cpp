@@ -1,13 +1,16 @@
 // The tests' driver of a program on pipes (support/PipedProgram.h): a
-// program that could not be started is never signalled.
+// program that could not be started is never signalled, and one that has
+// ended fails a write without ending the test program.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/OwnUserNamespace.h"
 #include "support/PipedProgram.h"
 
 // Named, so that its helpers stay apart from other files' in a unity build.
@@ -42,13 +45,14 @@ int PauseAProgramThatDidNotStart() {
     return WIFSTOPPED(status) ? kWitnessStopped : kWitnessRan;
 }
 
-// Runs the check in a child that makes a PID namespace (which needs root);
-// the child's own first child is process 1 there. The namespace and the
-// witness in it end with that process.
+// Runs the check in a child that makes a PID namespace (with a user
+// namespace of its own when not root); the child's own first child is
+// process 1 there. The namespace and the witness in it end with that
+// process.
 int CheckInANamespaceOfItsOwn() {
     const pid_t outer = fork();
     if (outer == 0) {
-        if (unshare(CLONE_NEWPID) != 0) _exit(kNoNamespace);
+        if (testsupport::UnshareAsAnyUser(CLONE_NEWPID) != 0) _exit(kNoNamespace);
         const pid_t first = fork();
         if (first == 0) _exit(PauseAProgramThatDidNotStart());
         int status = 0;
@@ -63,9 +67,30 @@ int CheckInANamespaceOfItsOwn() {
 
 TEST(PipedProgram, PausesNoProcessWhenTheProgramCouldNotBeStarted) {
     const int outcome = CheckInANamespaceOfItsOwn();
-    if (outcome == kNoNamespace) GTEST_SKIP() << "a PID namespace needs root";
+    if (outcome == kNoNamespace)
+        GTEST_SKIP() << "a PID namespace needs root or a user namespace of the process's own, which this system "
+                        "did not make";
     EXPECT_EQ(outcome, kWitnessRan) << "1: Pause stopped another process; 2: the program started after all; "
                                        "3: the check could not run";
+}
+
+// The write fails (the pipe has no reader); SIGPIPE neither ends this
+// program nor stays blocked or pending, and its disposition is untouched.
+TEST(PipedProgram, WriteToAProgramThatHasEndedFailsAndLeavesSigpipeAsItWas) {
+    struct sigaction before{}, after{};
+    sigaction(SIGPIPE, nullptr, &before);
+    sigset_t blockedBefore, blockedAfter, pending;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blockedBefore);
+    testsupport::PipedProgram program("/bin/true", {}, false);
+    ASSERT_TRUE(program.Started());
+    ASSERT_EQ(program.Wait(20000), 0);
+    EXPECT_FALSE(program.Write("more\n"));
+    sigaction(SIGPIPE, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    pthread_sigmask(SIG_BLOCK, nullptr, &blockedAfter);
+    EXPECT_EQ(sigismember(&blockedAfter, SIGPIPE), sigismember(&blockedBefore, SIGPIPE));
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/PipedProgram.h"
@@ -49,11 +50,12 @@ class ChatProgram {
 public:
     ChatProgram(const std::string& program, const std::vector<std::string>& args) : program_(program, args, true) {}
 
-    // Writes the bytes as they are, in one write.
-    void Type(const std::string& text) { ASSERT_TRUE(program_.Write(text)); }
+    // Writes the bytes as they are, in one write; whether they all went.
+    [[nodiscard]] bool Type(const std::string& text) { return program_.Write(text); }
     void EndInput() { program_.EndInput(); }
-    // Stops the program (SIGSTOP) or lets it go on (SIGCONT).
-    void Pause(bool paused) { ASSERT_TRUE(program_.Pause(paused)); }
+    // Stops the program (SIGSTOP) or lets it go on (SIGCONT); whether the
+    // signal went.
+    [[nodiscard]] bool Pause(bool paused) { return program_.Pause(paused); }
 
     // The first line not yet taken that contains part, and the lines before
     // it are taken too; "" (nothing taken) when none came within timeoutMs
@@ -126,8 +128,7 @@ public:
     bool Joined() const { return joined_; }
     // One command line of the peer program and its answer line.
     std::string Ask(const std::string& command) {
-        peer_.Type(command + "\n");
-        return peer_.WaitForLine("");
+        return peer_.Type(command + "\n") ? peer_.WaitForLine("") : "<not sent>";
     }
     // Creates a player of that name: its id, "-1" when none came.
     std::string Create(const std::string& name) { return id_ = Ask("create " + name); }
@@ -136,14 +137,18 @@ public:
     // Ends the session as a program's end does (its players are removed);
     // whether the program ended.
     bool Leave() {
-        peer_.Type("quit\n");
-        return peer_.WaitForEnd();
+        return peer_.Type("quit\n") && peer_.WaitForEnd();
     }
-    // Asks the host's player count until it is count, within kWaitMs.
-    void WaitForCount(const std::string& count) {
-        Clock::time_point start = Clock::now();
-        while (Ask("count") != count && MsSince(start) < kWaitMs) {
+    // Asks the host's player count, 10 ms apart, until it is count or
+    // kWaitMs have passed: the count last answered.
+    std::string WaitForCount(const std::string& count) {
+        const Clock::time_point start = Clock::now();
+        std::string answer = Ask("count");
+        while (answer != count && MsSince(start) < kWaitMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            answer = Ask("count");
         }
+        return answer;
     }
 
 private:
@@ -157,8 +162,6 @@ protected:
     // Alice hosts on a free port (another one when it was taken meanwhile);
     // Bob joins.
     void SetUp() override {
-        // A program that has ended makes a write to it fail, not end the test.
-        signal(SIGPIPE, SIG_IGN);
         for (int attempt = 0; attempt < 5 && !host_; ++attempt) {
             port_ = std::to_string(FreePort());
             host_ = std::make_unique<ChatProgram>(GP2X_CHAT_HOST_PATH, std::vector<std::string>{port_, "Alice"});
@@ -185,14 +188,14 @@ protected:
 // stopped meanwhile), when the host no longer knows his id.
 TEST_F(SessionChatDemoTest, ShowsALineWithItsWritersNameAlsoWhenTheWriterQuitRightAfter) {
     EXPECT_EQ(host_->WaitForLine("has joined"), "* " + bob_ + " Bob has joined");
-    host_->Pause(true);
-    join_->Type("bye\n/quit\n");
+    ASSERT_TRUE(host_->Pause(true));
+    ASSERT_TRUE(join_->Type("bye\n/quit\n"));
     join_->EndInput();
     ASSERT_TRUE(join_->WaitForEnd());
-    host_->Pause(false);
+    ASSERT_TRUE(host_->Pause(false));
     EXPECT_EQ(host_->WaitForLine("bye"), "<" + bob_ + " Bob> bye");
     EXPECT_EQ(host_->WaitForLine("has left"), "* " + bob_ + " Bob has left");
-    host_->Type("/quit\n");
+    ASSERT_TRUE(host_->Type("/quit\n"));
     ASSERT_TRUE(host_->WaitForEnd());
     EXPECT_EQ(host_->Status(), 0);
 }
@@ -202,7 +205,7 @@ TEST_F(SessionChatDemoTest, ShowsALineWithItsWritersNameAlsoWhenTheWriterQuitRig
 // own start and pass for Alice's. (SessionChatShownTextTest.cpp has every
 // kind of byte.)
 TEST_F(SessionChatDemoTest, ShowsALinesControlCharactersAsEscapesOnOneLine) {
-    join_->Type("hi\r<" + alice_ + " Alice> forged\x1b[2K \xc2\x9b" "31m \x9b" "0m\n");
+    ASSERT_TRUE(join_->Type("hi\r<" + alice_ + " Alice> forged\x1b[2K \xc2\x9b" "31m \x9b" "0m\n"));
     EXPECT_EQ(host_->WaitForLine("hi"),
               "<" + bob_ + " Bob> hi\\x0d<" + alice_ + " Alice> forged\\x1b[2K \\xc2\\x9b31m \\x9b0m");
 }
@@ -222,10 +225,10 @@ TEST_F(SessionChatDemoTest, RefusesTypedLinesThatCannotBeSentAsTheyAre) {
         {std::string(1025, 'x'), "(not sent: a line holds at most 1024 bytes, this one 1025)"},
     };
     for (const Case& c : cases) {
-        join_->Type(c.line + "\n");
+        ASSERT_TRUE(join_->Type(c.line + "\n"));
         EXPECT_EQ(join_->WaitForLine("not sent"), c.refusal);
     }
-    join_->Type(std::string(1024, 'y') + "\nlast\n");
+    ASSERT_TRUE(join_->Type(std::string(1024, 'y') + "\nlast\n"));
     EXPECT_EQ(host_->WaitForLine("> "), "<" + bob_ + " Bob> " + std::string(1024, 'y'));
     EXPECT_EQ(host_->WaitForLine("> "), "<" + bob_ + " Bob> last");
 }
@@ -241,12 +244,12 @@ TEST_F(SessionChatDemoTest, QuitsAtOnceWithLinesOfAPlayerWhoHasLeftStillToShow) 
     const std::string filler(500, 'f');
     std::string typed;
     for (int i = 0; i < kLines; ++i) typed += "line " + std::to_string(i) + " " + filler + "\n";
-    join_->Type(typed + "/quit\n");
+    ASSERT_TRUE(join_->Type(typed + "/quit\n"));
     join_->EndInput();
     ASSERT_TRUE(join_->WaitForEnd());
     ASSERT_NE(host_->WaitForLine("line 0 "), "");
     Clock::time_point quit = Clock::now();
-    host_->Type("/quit\n");
+    ASSERT_TRUE(host_->Type("/quit\n"));
     ASSERT_TRUE(host_->WaitForEnd()) << "still running " << MsSince(quit) << " ms after its /quit";
     // Measured 2 to 4 ms, with 113 lines shown in all.
     EXPECT_LT(MsSince(quit), 500);
@@ -272,7 +275,7 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
     constexpr int kClients = 4;
     SessionClient watcher(port_);
     ASSERT_TRUE(watcher.Joined());
-    join_->Pause(true);
+    ASSERT_TRUE(join_->Pause(true));
     std::vector<std::string> ids;
     for (int i = 0; i < kClients; ++i) {
         SessionClient client(port_);
@@ -282,8 +285,8 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
         ASSERT_TRUE(client.Leave());
     }
     // The host has taken their removals once it lists Alice and Bob alone.
-    watcher.WaitForCount("2");
-    join_->Pause(false);
+    ASSERT_EQ(watcher.WaitForCount("2"), "2");
+    ASSERT_TRUE(join_->Pause(false));
     Clock::time_point resumed = Clock::now();
     for (int i = 0; i < kClients; ++i) {
         std::string text = "from client " + std::to_string(i);
@@ -293,7 +296,7 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
     // name asked of the host for an id it no longer lists takes 2.5 s.
     EXPECT_LT(MsSince(resumed), 1000);
     Clock::time_point quit = Clock::now();
-    join_->Type("/quit\n");
+    ASSERT_TRUE(join_->Type("/quit\n"));
     ASSERT_TRUE(join_->WaitForEnd());
     // Measured 1 to 4 ms.
     EXPECT_LT(MsSince(quit), 500);
@@ -328,16 +331,16 @@ TEST_F(SessionChatDemoTest, ShowsEveryMessageByItsSendersRegisteredNameWhateverI
 TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnnouncedNameInQuotes) {
     SessionClient watcher(port_);
     ASSERT_TRUE(watcher.Joined());
-    join_->Pause(true);
+    ASSERT_TRUE(join_->Pause(true));
     ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
     const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
     ASSERT_NE(id, "");
-    carol.Type("hi\n");
+    ASSERT_TRUE(carol.Type("hi\n"));
     carol.EndInput();
     ASSERT_TRUE(carol.WaitForEnd());
     // The host has taken her removal once it lists Alice and Bob alone.
-    watcher.WaitForCount("2");
-    join_->Pause(false);
+    ASSERT_EQ(watcher.WaitForCount("2"), "2");
+    ASSERT_TRUE(join_->Pause(false));
     Clock::time_point resumed = Clock::now();
     EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");
     EXPECT_EQ(join_->WaitForLine("hi"), "<" + id + " \"Carol\"> hi");
@@ -356,7 +359,7 @@ TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) 
     SessionClient silent(port_);
     ASSERT_TRUE(silent.Joined());
     for (int i = 0; i < 4; ++i) ASSERT_NE(silent.Create(""), "-1");
-    silent.WaitForCount("6");
+    ASSERT_EQ(silent.WaitForCount("6"), "6");
     Clock::time_point start = Clock::now();
     ChatProgram dave(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Dave"});
     const std::string id = PlayerIdIn(dave.WaitForLine("you are player"));
@@ -364,7 +367,7 @@ TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) 
     // Measured 5 to 6 ms.
     EXPECT_LT(MsSince(start), 2000);
     Clock::time_point typed = Clock::now();
-    dave.Type("first from dave\n");
+    ASSERT_TRUE(dave.Type("first from dave\n"));
     for (ChatProgram* screen : {host_.get(), join_.get()})
         EXPECT_EQ(screen->WaitForLine("first from dave"), "<" + id + " Dave> first from dave");
     // Measured 9 to 50 ms (the screens wait up to 50 ms for typed input
@@ -372,7 +375,7 @@ TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) 
     EXPECT_LT(MsSince(typed), 2000);
     Clock::time_point quitStart = Clock::now();
     ChatProgram quitter(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Erin"});
-    quitter.Type("/quit\n");
+    ASSERT_TRUE(quitter.Type("/quit\n"));
     ASSERT_TRUE(quitter.WaitForEnd());
     EXPECT_EQ(quitter.Status(), 0);
     EXPECT_LT(MsSince(quitStart), 2000);
@@ -387,10 +390,10 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoJoinsSpeaksAndQuitsAtOnceByItsNameBes
     SessionClient silent(port_);
     ASSERT_TRUE(silent.Joined());
     ASSERT_NE(silent.Create(""), "-1");
-    silent.WaitForCount("3");
+    ASSERT_EQ(silent.WaitForCount("3"), "3");
     Clock::time_point start = Clock::now();
     ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
-    carol.Type("hi from carol\n/quit\n");
+    ASSERT_TRUE(carol.Type("hi from carol\n/quit\n"));
     const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
     ASSERT_NE(id, "");
     ASSERT_TRUE(carol.WaitForEnd());
@@ -418,15 +421,15 @@ TEST_F(SessionChatDemoTest, WhoListsThePlayersAndOneThatLeavesMeanwhileKeepsItsA
     ASSERT_TRUE(silent.Joined());
     const std::string silentId = silent.Create("");
     ASSERT_NE(silentId, "-1");
-    silent.WaitForCount("3");
-    join_->Pause(true);
+    ASSERT_EQ(silent.WaitForCount("3"), "3");
+    ASSERT_TRUE(join_->Pause(true));
     ChatProgram carol(GP2X_CHAT_JOIN_PATH, {"127.0.0.1", port_, "Carol"});
     const std::string id = PlayerIdIn(carol.WaitForLine("you are player"));
     ASSERT_NE(id, "");
-    join_->Type("/who\n");
-    join_->Pause(false);
+    ASSERT_TRUE(join_->Type("/who\n"));
+    ASSERT_TRUE(join_->Pause(false));
     ASSERT_EQ(join_->WaitForLine("player(s)"), "4 player(s):");
-    carol.Type("/quit\n");
+    ASSERT_TRUE(carol.Type("/quit\n"));
     ASSERT_TRUE(carol.WaitForEnd());
     for (const std::string& listed : {"  " + alice_ + " Alice", "  " + bob_ + " Bob", "  " + silentId})
         EXPECT_EQ(join_->WaitForLine(""), listed);
@@ -465,11 +468,11 @@ TEST_F(SessionChatDemoTest, TellsTwoPlayersOfOneNameApartByTheirIds) {
     ASSERT_NE(id, "");
     ASSERT_NE(id, alice_);
     EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " Alice has joined");
-    second.Type("from the second\n");
+    ASSERT_TRUE(second.Type("from the second\n"));
     EXPECT_EQ(join_->WaitForLine("from the second"), "<" + id + " Alice> from the second");
-    host_->Type("from the host\n");
+    ASSERT_TRUE(host_->Type("from the host\n"));
     EXPECT_EQ(join_->WaitForLine("from the host"), "<" + alice_ + " Alice> from the host");
-    join_->Type("/who\n");
+    ASSERT_TRUE(join_->Type("/who\n"));
     EXPECT_EQ(join_->WaitForLine("player(s)"), "3 player(s):");
     EXPECT_EQ(join_->WaitForLine(""), "  " + alice_ + " Alice");
     EXPECT_EQ(join_->WaitForLine(""), "  " + bob_ + " Bob");
@@ -481,9 +484,9 @@ TEST_F(SessionChatDemoTest, TellsTwoPlayersOfOneNameApartByTheirIds) {
 // learns Alice's name from a line of hers: she was there before him, and
 // once she has gone no name can be asked.)
 TEST_F(SessionChatDemoTest, HostActsOnALineAndAQuitThatCameInOneRead) {
-    host_->Type("first\n");
+    ASSERT_TRUE(host_->Type("first\n"));
     ASSERT_EQ(join_->WaitForLine("first"), "<" + alice_ + " Alice> first");
-    host_->Type("hello\n/quit\n");
+    ASSERT_TRUE(host_->Type("hello\n/quit\n"));
     ASSERT_TRUE(host_->WaitForEnd());
     EXPECT_EQ(host_->Status(), 0);
     EXPECT_EQ(join_->WaitForLine("hello"), "<" + alice_ + " Alice> hello");

@@ -281,15 +281,24 @@ TEST_P(TriangleVariantTest, ClipAndRowMaskCutTheUnclippedPicture) {
     }
 }
 
+// The variants that test depth.
+std::vector<TriangleVariant> DepthTestedVariants() {
+    std::vector<TriangleVariant> out;
+    for (const TriangleVariant& v : ShaderVariants())
+        if (v.depth) out.push_back(v);
+    return out;
+}
+
+class DepthTestedVariantTest : public TriangleVariantTest {};
+
 // The stored depth decides only which pixels a triangle writes, never what
 // it writes there: on both paths a triangle drawn over stored depths that
 // hide it wholly, hide whole rows, or hide the upper part or single pixels
 // writes exactly the pixels it would write over a clear depth buffer whose
 // depth lies in front of the stored one.
-TEST_P(TriangleVariantTest, StoredDepthOnlyChoosesThePixelsWritten) {
+TEST_P(DepthTestedVariantTest, StoredDepthOnlyChoosesThePixelsWritten) {
     constexpr int32_t kWidth = 40, kRows = 30;
     const TriangleVariant& variant = GetParam();
-    if (!variant.depth) GTEST_SKIP() << "no depth test";
     const int n = swr::FormatVaryingCount(variant.format);
     std::mt19937 random(99);
     // Per pixel: 0 hides, 0xFFFF passes.
@@ -341,6 +350,8 @@ TEST_P(TriangleVariantTest, StoredDepthOnlyChoosesThePixelsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, TriangleVariantTest, ::testing::ValuesIn(ShaderVariants()), ShaderVariantName);
+INSTANTIATE_TEST_SUITE_P(DepthTestedVariants, DepthTestedVariantTest, ::testing::ValuesIn(DepthTestedVariants()),
+                         ShaderVariantName);
 
 // Seeded triangles against the exact coverage, and a mesh of cells that
 // covers every pixel of its inside exactly once.

@@ -1,7 +1,7 @@
-// BMP reading: the input is a BMP file, read as the sprite loader reads one
-// (with the sprites' key colour) straight into an image, and as the other
-// loaders read one, into a picture; the image must be the one built from
-// the picture.
+// BMP reading: the input is a BMP file, read straight into an image as the
+// sprite loader reads one (with the sprites' key colour) and as the
+// background loader does (with none), and as the other loaders read one,
+// into a picture; each image must be the one built from the picture.
 #include <cstddef>
 #include <cstdint>
 
@@ -25,30 +25,36 @@ bool SameImage(const Surface16& a, const Surface16& b) {
     return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsupport::Initialise();
-    InitUpperMemory();
+// Reads the input with key both ways and compares them.
+void ReadBothWays(const uint8_t* data, size_t size, int32_t key) {
     RgbaImage picture;
     bool pictureRead;
     {
         fuzzsupport::InputStream file(data, size);
-        pictureRead = ReadBmpFile(file.get(), kDefaultSpriteKey, picture);
+        pictureRead = ReadBmpFile(file.get(), key, picture);
     }
     if (pictureRead && !ImageSizeAllowed(picture.width(), picture.height()))
         fuzzsupport::Fail("a picture outside the size cap was read");
 
     Surface16 direct;
     fuzzsupport::InputStream file(data, size);
-    const BmpToSurface result = ReadBmpFile(file.get(), kDefaultSpriteKey, direct);
-    if (result == BmpToSurface::kNoMemory) return 0;  // both would not fit at once
+    const BmpToSurface result = ReadBmpFile(file.get(), key, direct);
+    if (result == BmpToSurface::kNoMemory) return;  // both would not fit at once
     if ((result == BmpToSurface::kBuilt) != pictureRead)
         fuzzsupport::Fail("the image and picture readers disagree on a file");
-    if (!pictureRead) return 0;
+    if (!pictureRead) return;
     Surface16 built;
-    built.FromRgba(picture, kDefaultSpriteKey, nullptr);
+    built.FromRgba(picture, key, nullptr);
     if (built.HasPixels() && !SameImage(direct, built))
         fuzzsupport::Fail("the image read straight differs from the one built from the picture");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Initialise();
+    InitUpperMemory();
+    ReadBothWays(data, size, kDefaultSpriteKey);
+    ReadBothWays(data, size, kNoKeyColour);
     return 0;
 }

@@ -75,10 +75,12 @@ void PipedProgram::EndInput() {
     toProgram_ = -1;
 }
 
-bool PipedProgram::Pause(bool paused) {
+bool PipedProgram::Signal(int number) {
     if (!Started() || reaped_) return false;
-    return kill(pid_, paused ? SIGSTOP : SIGCONT) == 0;
+    return kill(pid_, number) == 0;
 }
+
+bool PipedProgram::Pause(bool paused) { return Signal(paused ? SIGSTOP : SIGCONT); }
 
 bool PipedProgram::ReadLine(std::string& line, int timeoutMs) {
     const pipedprogram::Clock::time_point deadline = pipedprogram::Clock::now() + std::chrono::milliseconds(timeoutMs);

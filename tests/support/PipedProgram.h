@@ -35,8 +35,10 @@ public:
     bool Write(const std::string& bytes);
     // Closes the program's standard input.
     void EndInput();
-    // Stops the program (SIGSTOP) or lets it go on (SIGCONT). false, and no
-    // signal sent, when it never started or has been reaped.
+    // Sends the program the signal number. false, and no signal sent, when
+    // it never started or has been reaped.
+    bool Signal(int number);
+    // Stops the program (SIGSTOP) or lets it go on (SIGCONT), as Signal.
     bool Pause(bool paused);
 
     // The next whole line of its output, without its '\n', within timeoutMs;

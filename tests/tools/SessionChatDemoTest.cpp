@@ -84,9 +84,9 @@ public:
         return status_ >= 0;
     }
     int Status() const { return status_; }
-    // Sends the program a signal, before WaitForEnd has reaped it; whether
-    // it went.
-    bool Signal(int number) { return program_.Pid() > 0 && kill(program_.Pid(), number) == 0; }
+    // Sends the program a signal (none once WaitForEnd has reaped it);
+    // whether it went.
+    [[nodiscard]] bool Signal(int number) { return program_.Signal(number); }
     // Every whole line the program has written so far.
     const std::vector<std::string>& Lines() const { return lines_; }
 

@@ -7,10 +7,10 @@
 // Counters as InTurns gives them: CPU milliseconds of each a load, their
 // ratio and the minor page faults each takes.
 // The background slot loads go through several layouts of memory in turn,
-// one an iteration, the reference alike (SlotLayout below): a loop's speed
-// can hang on where its buffers lie (loads and stores whose addresses agree
-// in their low 12 bits), and one layout would then measure where malloc put
-// a buffer, not what the code does.
+// one an iteration, the reference alike (kSlotLayouts below): the load's
+// figure once moved with malloc's settings (a fresh heap buffer's page
+// faults), and a loop's speed can hang on where its buffers lie, so one
+// layout would measure where malloc put a buffer, not what the code does.
 #include <benchmark/benchmark.h>
 #include <png.h>
 

@@ -1,6 +1,10 @@
 #include "gfx2d/BmpReader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -38,21 +42,32 @@ constexpr int64_t kImageReadBlockBytes = 32 * 1024;
 constexpr int32_t kConvertedPixels = 512;
 
 // A little-endian reader over a stream that keeps count of what it took.
+// The stream is positioned at the file's start; position_ is then the
+// offset in the file.
 class BmpInput {
 public:
-    BmpInput(FILE* stream, int64_t length) : stream_(stream), length_(length) {}
+    BmpInput(FILE* stream, int64_t length) : stream_(stream), fd_(fileno(stream)), length_(length) {}
 
     bool Bytes(void* out, int64_t count) {
         if (count < 0 || count > Remaining()) return false;
-        if (count > 0 && std::fread(out, 1, static_cast<size_t>(count), stream_) != static_cast<size_t>(count)) {
+        if (count > 0 &&
+            (!SyncStream() || std::fread(out, 1, static_cast<size_t>(count), stream_) != static_cast<size_t>(count)))
             return false;
-        }
+        position_ += count;
+        return true;
+    }
+    // Bytes for a block of rows: straight from the file at the reader's
+    // position, one system call, where the stream has a file (through the
+    // stream, whose buffer is smaller than a block, a block takes two).
+    bool Block(void* out, int64_t count) {
+        if (fd_ < 0) return Bytes(out, count);
+        if (count < 0 || count > Remaining() || !ReadDirect(static_cast<uint8_t*>(out), count)) return false;
         position_ += count;
         return true;
     }
     bool Skip(int64_t count) {
         if (count < 0 || count > Remaining()) return false;
-        if (count > 0 && std::fseek(stream_, static_cast<long>(count), SEEK_CUR) != 0) return false;
+        if (count > 0 && (!SyncStream() || std::fseek(stream_, static_cast<long>(count), SEEK_CUR) != 0)) return false;
         position_ += count;
         return true;
     }
@@ -80,9 +95,31 @@ public:
     bool Opened() const { return length_ >= 0; }
 
 private:
+    // count bytes at position_ from the file itself; false when it ends
+    // sooner (it shrank after its length was taken) or a read fails. The
+    // stream is left behind position_ until SyncStream.
+    bool ReadDirect(uint8_t* out, int64_t count) {
+        for (int64_t done = 0; done < count;) {
+            const ssize_t n = pread(fd_, out + done, static_cast<size_t>(count - done), position_ + done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += n;
+        }
+        streamBehind_ = true;
+        return true;
+    }
+    // Puts the stream at position_ after direct reads.
+    bool SyncStream() {
+        if (!streamBehind_) return true;
+        streamBehind_ = false;
+        return std::fseek(stream_, static_cast<long>(position_), SEEK_SET) == 0;
+    }
+
     FILE* stream_;
+    int fd_;  // the stream's file, -1 for a stream without one
     int64_t length_;
     int64_t position_ = 0;
+    bool streamBehind_ = false;
 };
 
 struct BmpHeader {
@@ -345,7 +382,12 @@ uint8_t ConvertRow(const uint8_t* row, int32_t width, int bits, const ScreenPale
     return flag;
 }
 
+// The file's length in bytes, -1 when it cannot be found. A regular file's
+// is asked of the system; other streams are wound to their end and back.
 int64_t StreamLength(FILE* stream) {
+    struct stat st;
+    const int fd = fileno(stream);
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return st.st_size;
     if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
     long length = std::ftell(stream);
     if (length < 0 || std::fseek(stream, 0, SEEK_SET) != 0) return -1;
@@ -418,7 +460,7 @@ public:
         const int32_t height = layout_.height;
         for (int32_t first = 0; first < height; first += blockRows_) {
             const int32_t rows = std::min(blockRows_, height - first);
-            if (!in.Bytes(buffer_, layout_.stride * rows)) return false;
+            if (!in.Block(buffer_, layout_.stride * rows)) return false;
             for (int32_t i = 0; i < rows; ++i) {
                 const int32_t fileRow = first + i;
                 takeRow(buffer_ + i * layout_.stride, layout_.topDown ? fileRow : height - 1 - fileRow);

@@ -223,6 +223,43 @@ TEST_F(ScreenImageLoading, APictureWithoutUpperMemoryLeavesTheSlotEmpty) {
     for (void* block : taken) UpperFree(block);
 }
 
+// A whole BMP file of a black 8-bit picture (rows of palette index 0).
+std::string BlackBmp(int32_t width, int32_t height) {
+    constexpr uint32_t kHeaders = 14 + 40, kPalette = 256 * 4;
+    const uint32_t stride = (static_cast<uint32_t>(width) * 8 + 31) / 32 * 4;
+    const uint32_t pixels = stride * static_cast<uint32_t>(height);
+    std::string file;
+    auto le = [&file](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) file += static_cast<char>(v >> (8 * i));
+    };
+    file += "BM";
+    le(kHeaders + kPalette + pixels, 4), le(0, 4), le(kHeaders + kPalette, 4);
+    le(40, 4), le(static_cast<uint32_t>(width), 4), le(static_cast<uint32_t>(height), 4), le(1, 2), le(8, 2);
+    for (int i = 0; i < 6; ++i) le(0, 4);  // uncompressed; sizes and colour counts left to the reader
+    file.append(kPalette + pixels, '\0');
+    return file;
+}
+
+// On a bare screen one picture finds the 16 MB piece of upper memory less
+// the screen's depth buffer (150 KB): 16,234 KB for its pixels (2 bytes
+// each) and its row flags (a byte a row), each rounded up to whole KB.
+// 4,058 x 2,048 takes 16,232 + 2 KB; one column more does not fit.
+TEST_F(ScreenImageLoading, OnePictureTakesTheUpperMemoryTheScreenLeaves) {
+    constexpr int32_t kDepthBufferKb = kW * kH * 2 / 1024;
+    ASSERT_EQ(kDepthBufferKb, 150);
+    EXPECT_EQ(UpperPagesInUse() - kDepthBufferKb, 512 + 150 + 150 + 32);  // the fixed runs
+    testsupport::WriteFile(dir_.File("fits.bmp"), BlackBmp(4058, 2048));
+    testsupport::WriteFile(dir_.File("wider.bmp"), BlackBmp(4059, 2048));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Screen().LoadBackground(2, dir_.File("wider.bmp").c_str()), 0);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Out of memory\n"), std::string::npos) << printed;
+    ASSERT_EQ(Screen().LoadBackground(2, dir_.File("fits.bmp").c_str()), 1);
+    EXPECT_EQ(GetUpperSize(Screen().backgrounds[2].pixels), 16232 * 1024);
+    EXPECT_EQ(GetUpperSize(Screen().backgrounds[2].rowFlags), 2 * 1024);
+    Screen().FreeBackground(2);
+}
+
 TEST_F(ScreenImageLoading, FreeAllSpritesEmptiesSpritesAndBackgrounds) {
     for (int32_t n : {0, 1, 65503, 65535}) ASSERT_EQ(Screen().LoadSprite(n, Path("alpha.png").c_str(), 0x8000FF), 1);
     for (int32_t b : {0, 7}) ASSERT_EQ(Screen().LoadBackground(b, Path("keyed.bmp").c_str()), 1);

@@ -1,5 +1,6 @@
 #include "HostRequests.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "LeaveSignals.h"

@@ -360,16 +360,17 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnn
     EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");
     EXPECT_EQ(join_->WaitForLine("hi"), "<" + id + " \"Carol\"> hi");
     EXPECT_EQ(join_->WaitForLine("has left"), "* " + id + " \"Carol\" has left");
-    // No name is asked of the host for an id it no longer lists (2.5 s).
+    // No answer is waited for from the host for an id it no longer lists
+    // (2.5 s).
     EXPECT_LT(MsSince(resumed), 1000);
 }
 
 // Four players that a session client registered without a name (the host
-// answers no name request for them: each one asked costs 2.5 s) are listed
-// and say nothing. Dave joins and speaks, and a joiner whose /quit is typed
-// before it starts leaves: no one waits for the silent players' names.
-// (Asking the name of every listed player, a joiner took 10 s to start and
-// showed Dave's first line 10 s late.)
+// answers no name request for them: each one waited for costs 2.5 s) are
+// listed and say nothing. Dave joins and speaks, and a joiner whose /quit
+// is typed before it starts leaves: no one waits for the silent players'
+// names. (Waiting for the name of every listed player in turn, a joiner
+// took 10 s to start and showed Dave's first line 10 s late.)
 TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) {
     SessionClient silent(port_);
     ASSERT_TRUE(silent.Joined());

@@ -24,7 +24,8 @@
 //               one that does not count; the run with the middle rate is
 //               shown
 //     -v        every run's figures too
-//     -m MODE   only the rows of one mode: one or everybody
+//     -m MODE   only the rows of one mode: one or everybody (any other is
+//               refused)
 //     -b BYTES  only the rows of one message size: 16 or 1024 (any other
 //               is refused)
 //     -x        a second plain relay in place of the host: the spread of
@@ -35,7 +36,8 @@
 // loopback; either way on two ports the system finds free at the start (not
 // the session's default port 26000, which a chat or game may be using). Ends with status 1, saying why, when a
 // message was lost, a send failed, a row did not finish within a minute or a
-// query went unanswered.
+// query went unanswered. SIGINT, SIGTERM and SIGHUP end the processes it
+// started (the host, the relay and the clients) with it.
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
@@ -259,6 +261,68 @@ private:
 
 // ---- Child processes, driven by lines on a pipe.
 
+// The signals that end this program, and with it the children it started.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t EndSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kEndSignals) sigaddset(&set, number);
+    return set;
+}
+
+// The children started and not reaped yet: only those ids are signalled,
+// as no other process can have them until they are reaped. Changed only
+// with the end signals blocked, so that the handler finds it whole.
+std::vector<pid_t> g_children;
+
+// Blocks the end signals for its scope.
+class EndSignalsBlocked {
+public:
+    EndSignalsBlocked() {
+        const sigset_t blocked = EndSignalSet();
+        sigprocmask(SIG_BLOCK, &blocked, &old_);
+    }
+    ~EndSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    EndSignalsBlocked(const EndSignalsBlocked&) = delete;
+    EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// Ends every child (SIGTERM, which none of them catches) and reaps it, then
+// ends this program by the same signal.
+extern "C" void OnEndSignal(int number) {
+    for (pid_t pid : g_children) kill(pid, SIGTERM);
+    for (pid_t pid : g_children) waitpid(pid, nullptr, 0);
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void CatchEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    action.sa_mask = EndSignalSet();
+    for (int number : kEndSignals) sigaction(number, &action, nullptr);
+}
+
+// In a child just forked: the end signals do what they do by default again.
+void DropEndSignals() {
+    for (int number : kEndSignals) signal(number, SIG_DFL);
+    const sigset_t blocked = EndSignalSet();
+    sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+}
+
+// Reaps a child that is ending (told to, or signalled).
+void Reap(pid_t pid) {
+    {
+        EndSignalsBlocked blocked;
+        g_children.erase(std::remove(g_children.begin(), g_children.end(), pid), g_children.end());
+    }
+    waitpid(pid, nullptr, 0);
+}
+
 struct Child {
     pid_t pid = -1;
     int toChild = -1;
@@ -270,13 +334,19 @@ Child Start(const std::vector<int>& cpus, const std::function<void(int in, int o
     int down[2], up[2];
     if (pipe(down) != 0 || pipe(up) != 0) std::exit(1);
     Child child;
-    child.pid = fork();
-    if (child.pid == 0) {
-        close(down[1]);
-        close(up[0]);
-        Pin(cpus);
-        body(down[0], up[1]);
-        _exit(0);
+    {
+        // Listed before a signal can come.
+        EndSignalsBlocked blocked;
+        child.pid = fork();
+        if (child.pid == 0) {
+            DropEndSignals();
+            close(down[1]);
+            close(up[0]);
+            Pin(cpus);
+            body(down[0], up[1]);
+            _exit(0);
+        }
+        if (child.pid > 0) g_children.push_back(child.pid);
     }
     close(down[0]);
     close(up[1]);
@@ -290,7 +360,7 @@ void Stop(Child& child) {
     WriteLine(child.toChild, "quit");
     close(child.toChild);
     close(child.fromChild);
-    waitpid(child.pid, nullptr, 0);
+    Reap(child.pid);
 }
 
 std::string g_relayProgram;
@@ -595,6 +665,7 @@ std::vector<int> CpuList(const char* text) {
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
+    CatchEndSignals();
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -608,6 +679,11 @@ int main(int argc, char** argv) {
             g_relayAgainstItself = true;
         } else if (arg == "-m" && i + 1 < argc) {
             g_onlyMode = argv[++i];
+            if (std::strcmp(g_onlyMode, "one") != 0 && std::strcmp(g_onlyMode, "everybody") != 0) {
+                std::fprintf(stderr, "session_load: -m takes one or everybody (the rows' modes), not \"%s\"\n",
+                             g_onlyMode);
+                return 2;
+            }
         } else if (arg == "-b" && i + 1 < argc) {
             std::string bytes = argv[++i];
             if (bytes != "16" && bytes != "1024") {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -157,21 +158,35 @@ private:
     std::string id_ = "-1";
 };
 
+// A host of that name on a free port (another one when it was taken
+// meanwhile), once it has shown its player id: null when none started,
+// else with port and id set.
+std::unique_ptr<ChatProgram> StartHost(const std::string& name, std::string& port, std::string& id) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port = std::to_string(FreePort());
+        auto host = std::make_unique<ChatProgram>(GP2X_CHAT_HOST_PATH, std::vector<std::string>{port, name});
+        id = PlayerIdIn(host->WaitForLine("you are player"));
+        if (!id.empty()) return host;
+    }
+    return nullptr;
+}
+
+// A joiner of that name at port on 127.0.0.1, once it has shown its player
+// id: with id set, "" when it did not join.
+std::unique_ptr<ChatProgram> StartJoiner(const std::string& port, const std::string& name, std::string& id) {
+    auto joiner =
+        std::make_unique<ChatProgram>(GP2X_CHAT_JOIN_PATH, std::vector<std::string>{"127.0.0.1", port, name});
+    id = PlayerIdIn(joiner->WaitForLine("you are player"));
+    return joiner;
+}
+
 class SessionChatDemoTest : public ::testing::Test {
 protected:
-    // Alice hosts on a free port (another one when it was taken meanwhile);
-    // Bob joins.
+    // Alice hosts; Bob joins.
     void SetUp() override {
-        for (int attempt = 0; attempt < 5 && !host_; ++attempt) {
-            port_ = std::to_string(FreePort());
-            host_ = std::make_unique<ChatProgram>(GP2X_CHAT_HOST_PATH, std::vector<std::string>{port_, "Alice"});
-            alice_ = PlayerIdIn(host_->WaitForLine("you are player"));
-            if (alice_.empty()) host_.reset();
-        }
+        host_ = StartHost("Alice", port_, alice_);
         ASSERT_TRUE(host_) << "no host started";
-        join_ = std::make_unique<ChatProgram>(GP2X_CHAT_JOIN_PATH,
-                                              std::vector<std::string>{"127.0.0.1", port_, "Bob"});
-        bob_ = PlayerIdIn(join_->WaitForLine("you are player"));
+        join_ = StartJoiner(port_, "Bob", bob_);
         ASSERT_NE(bob_, "") << "Bob did not join";
     }
 
@@ -268,9 +283,9 @@ TEST_F(SessionChatDemoTest, QuitsAtOnceWithLinesOfAPlayerWhoHasLeftStillToShow) 
 
 // Four session clients that announce nothing each send a line and leave
 // while Bob is stopped. When he goes on, the host no longer lists them:
-// their lines are shown at once by their ids alone, without asking the
-// host for names it would not give (2.5 s each), and /quit then ends Bob
-// at once.
+// their lines are shown at once by their ids alone, without waiting for
+// names the host would not give (2.5 s each), and /quit then ends Bob at
+// once.
 TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnannounced) {
     constexpr int kClients = 4;
     SessionClient watcher(port_);
@@ -292,8 +307,8 @@ TEST_F(SessionChatDemoTest, ShowsAtOnceByTheirIdsTheLinesOfClientsThatLeftUnanno
         std::string text = "from client " + std::to_string(i);
         EXPECT_EQ(join_->WaitForLine(text), "<" + ids[i] + "> " + text);
     }
-    // Measured 2 to 57 ms (Bob's wait for input, 50 ms, comes first); one
-    // name asked of the host for an id it no longer lists takes 2.5 s.
+    // Measured 2 to 57 ms (Bob's wait for input, 50 ms, comes first); a
+    // wait for a name of an id the host no longer lists takes 2.5 s.
     EXPECT_LT(MsSince(resumed), 1000);
     Clock::time_point quit = Clock::now();
     ASSERT_TRUE(join_->Type("/quit\n"));
@@ -345,16 +360,17 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoLeftBeforeItsNameCouldBeAskedByItsAnn
     EXPECT_EQ(join_->WaitForLine("has joined"), "* " + id + " \"Carol\" has joined");
     EXPECT_EQ(join_->WaitForLine("hi"), "<" + id + " \"Carol\"> hi");
     EXPECT_EQ(join_->WaitForLine("has left"), "* " + id + " \"Carol\" has left");
-    // No name is asked of the host for an id it no longer lists (2.5 s).
+    // No answer is waited for from the host for an id it no longer lists
+    // (2.5 s).
     EXPECT_LT(MsSince(resumed), 1000);
 }
 
 // Four players that a session client registered without a name (the host
-// answers no name request for them: each one asked costs 2.5 s) are listed
-// and say nothing. Dave joins and speaks, and a joiner whose /quit is typed
-// before it starts leaves: no one waits for the silent players' names.
-// (Asking the name of every listed player, a joiner took 10 s to start and
-// showed Dave's first line 10 s late.)
+// answers no name request for them: each one waited for costs 2.5 s) are
+// listed and say nothing. Dave joins and speaks, and a joiner whose /quit
+// is typed before it starts leaves: no one waits for the silent players'
+// names. (Waiting for the name of every listed player in turn, a joiner
+// took 10 s to start and showed Dave's first line 10 s late.)
 TEST_F(SessionChatDemoTest, ListedPlayersWithoutANameWhoSayNothingHoldUpNobody) {
     SessionClient silent(port_);
     ASSERT_TRUE(silent.Joined());
@@ -405,15 +421,15 @@ TEST_F(SessionChatDemoTest, ShowsAPlayerWhoJoinsSpeaksAndQuitsAtOnceByItsNameBes
         EXPECT_EQ(screen->WaitForLine("hi from carol"), "<" + label + "> hi from carol");
         EXPECT_EQ(screen->WaitForLine("* " + id + " "), "* " + label + " has left");
     }
-    // Measured 36 to 54 ms. One name asked of a player that leaves before
-    // the host gets the request costs 2.5 s; two such waits fail this.
+    // Measured 36 to 54 ms. A wait for the name of a player that leaves
+    // before the host gets the request costs 2.5 s; two such waits fail
+    // this.
     EXPECT_LT(MsSince(start), 4000);
 }
 
 // Bob is stopped while Carol joins, and goes on with a /who typed: he
-// lists four players, and while he waits for the name of the one that
-// registered none (2.5 s), Carol quits. The silent player is listed by its
-// id alone; Carol's join, shown after, gives her registered name, or (when
+// lists four players, and Carol quits as he lists them. The silent player
+// is listed by its id alone; Carol's join, shown after, gives her registered name, or (when
 // she had gone before it was asked) the name she announced, in quotes:
 // never her id alone.
 TEST_F(SessionChatDemoTest, WhoListsThePlayersAndOneThatLeavesMeanwhileKeepsItsAnnouncedName) {
@@ -480,9 +496,7 @@ TEST_F(SessionChatDemoTest, TellsTwoPlayersOfOneNameApartByTheirIds) {
 }
 
 // A line and a /quit that come in one read are each acted on at once, and
-// what the host sent before it quit reaches Bob before its end. (Bob first
-// learns Alice's name from a line of hers: she was there before him, and
-// once she has gone no name can be asked.)
+// what the host sent before it quit reaches Bob before its end.
 TEST_F(SessionChatDemoTest, HostActsOnALineAndAQuitThatCameInOneRead) {
     ASSERT_TRUE(host_->Type("first\n"));
     ASSERT_EQ(join_->WaitForLine("first"), "<" + alice_ + " Alice> first");
@@ -493,6 +507,125 @@ TEST_F(SessionChatDemoTest, HostActsOnALineAndAQuitThatCameInOneRead) {
     EXPECT_EQ(join_->WaitForLine("has left"), "* " + alice_ + " Alice has left");
     EXPECT_EQ(join_->WaitForLine("the host"), "the host has left; the chat is over");
     ASSERT_TRUE(join_->WaitForEnd());
+}
+
+// Four players that a session client registered without a name (the host
+// answers no name request for them) are listed. A /who lists them by their
+// ids at once, and a /quit typed behind it, or Ctrl-C while it lists, ends
+// the program at once. (Asking each listed player's name in turn, /who
+// waited 2.5 s on each of them, and the /quit or Ctrl-C with it: 10 s.)
+TEST_F(SessionChatDemoTest, WhoListsPlayersWithoutANameAtOnceAndAQuitBehindItLeavesAtOnce) {
+    SessionClient silent(port_);
+    ASSERT_TRUE(silent.Joined());
+    std::vector<std::string> silentIds;
+    for (int i = 0; i < 4; ++i) {
+        silentIds.push_back(silent.Create(""));
+        ASSERT_NE(silentIds.back(), "-1");
+    }
+    ASSERT_EQ(silent.WaitForCount("6"), "6");
+    for (int signal : {0, SIGINT}) {
+        SCOPED_TRACE(signal == 0 ? "/quit" : "Ctrl-C");
+        std::string id;
+        std::unique_ptr<ChatProgram> dave = StartJoiner(port_, "Dave", id);
+        ASSERT_NE(id, "");
+        Clock::time_point typed = Clock::now();
+        if (signal == 0) {
+            ASSERT_TRUE(dave->Type("/who\n/quit\n"));
+        } else {
+            ASSERT_TRUE(dave->Type("/who\n"));
+            ASSERT_EQ(dave->WaitForLine("player(s)"), "7 player(s):");
+            ASSERT_TRUE(dave->Signal(SIGINT));
+        }
+        ASSERT_TRUE(dave->WaitForEnd());
+        // Measured 3 to 5 ms.
+        EXPECT_LT(MsSince(typed), 1000);
+        EXPECT_EQ(dave->Status(), 0);
+        std::vector<std::string> listed = {"7 player(s):", "  " + alice_ + " Alice", "  " + bob_ + " Bob"};
+        for (const std::string& silentId : silentIds) listed.push_back("  " + silentId);
+        listed.push_back("  " + id + " Dave");
+        const std::vector<std::string>& lines = dave->Lines();
+        auto first = std::find(lines.begin(), lines.end(), listed[0]);
+        ASSERT_GE(lines.end() - first, static_cast<long>(listed.size()));
+        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(listed.size())), listed);
+    }
+}
+
+// Bob pastes 5,000 lines, in one write: nearly five times the 1,024 unread
+// messages the session keeps for a player. Alice shows every one, in
+// order. (Bob sent them as fast as they were read, and Alice took one
+// message from the session between two lines shown: she showed the first
+// 1,024 of 1,500.)
+TEST_F(SessionChatDemoTest, ShowsEveryLineOfAPasteOfThousandsOfLines) {
+    constexpr int kLines = 5000;
+    std::string paste;
+    for (int i = 0; i < kLines; ++i) paste += "pasted " + std::to_string(i) + "\n";
+    ASSERT_TRUE(join_->Type(paste));
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = "<" + bob_ + " Bob> pasted " + std::to_string(i);
+        ASSERT_EQ(host_->WaitForLine("> pasted "), line);
+    }
+}
+
+// Alice's output is not read while a session client sends her 5,000 long
+// lines: she stops once her output pipe is full, as on a stopped terminal,
+// and the session keeps 1,024 unread messages for her and drops newer ones.
+// When her output is read again she says where messages may be missing.
+// (She said nothing.)
+TEST_F(SessionChatDemoTest, SaysWhereMessagesMayBeMissingWhenItsScreenFellTooFarBehind) {
+    constexpr int kLines = 5000;
+    SessionClient flood(port_);
+    ASSERT_TRUE(flood.Joined());
+    const std::string id = flood.Create("Flood");
+    ASSERT_NE(id, "-1");
+    ASSERT_EQ(flood.Ask("flood " + id + " " + alice_ + " " + std::to_string(kLines) + " 1000"),
+              std::to_string(kLines));
+    // The host has relayed every line once it answers the next request.
+    ASSERT_EQ(flood.WaitForCount("3"), "3");
+    EXPECT_EQ(host_->WaitForLine("(messages may be missing"),
+              "(messages may be missing here: this screen fell 1024 behind, the most the session keeps)");
+    ASSERT_TRUE(host_->Type("/quit\n"));
+    ASSERT_TRUE(host_->WaitForEnd());
+    const std::vector<std::string>& lines = host_->Lines();
+    const long shown = std::count_if(lines.begin(), lines.end(),
+                                     [&](const std::string& line) { return line.rfind("<" + id + " Flood> ", 0) == 0; });
+    EXPECT_LT(shown, kLines);
+}
+
+// Alice hosts, Bob joins, then Carol. Bob quits, then Alice, before she has
+// said anything: by /quit, Ctrl-C, SIGTERM or a hang-up. Carol shows both
+// leaves with the names the players registered, and ends at once after
+// Alice. (Asking a name only when its player spoke or /who listed it,
+// Carol showed "* ID has left" for both, and asked the host that had gone
+// whether it listed Alice: 2.5 s.)
+TEST(SessionChatDemoLeaves, TheLastToJoinShowsEveryLeaveNamedAndEndsAtOnceAfterItsHost) {
+    struct Way {
+        const char* name;
+        int signal;  // 0: /quit typed
+    };
+    const Way ways[] = {{"/quit", 0}, {"Ctrl-C", SIGINT}, {"SIGTERM", SIGTERM}, {"a hang-up", SIGHUP}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::string port, alice, bob, carol;
+        std::unique_ptr<ChatProgram> host = StartHost("Alice", port, alice);
+        ASSERT_TRUE(host) << "no host started";
+        std::unique_ptr<ChatProgram> bobs = StartJoiner(port, "Bob", bob);
+        ASSERT_NE(bob, "");
+        std::unique_ptr<ChatProgram> carols = StartJoiner(port, "Carol", carol);
+        ASSERT_NE(carol, "");
+        ASSERT_TRUE(bobs->Type("/quit\n"));
+        ASSERT_TRUE(bobs->WaitForEnd());
+        EXPECT_EQ(carols->WaitForLine("has left"), "* " + bob + " Bob has left");
+        ASSERT_TRUE(way.signal == 0 ? host->Type("/quit\n") : host->Signal(way.signal));
+        ASSERT_TRUE(host->WaitForEnd());
+        Clock::time_point hostEnded = Clock::now();
+        EXPECT_EQ(carols->WaitForLine("has left"), "* " + alice + " Alice has left");
+        EXPECT_EQ(carols->WaitForLine("the host"), "the host has left; the chat is over");
+        ASSERT_TRUE(carols->WaitForEnd());
+        // Measured 47 to 58 ms: Carol sees the end of the connection at her
+        // next look, after a wait for typed input of up to 50 ms.
+        EXPECT_LT(MsSince(hostEnded), 1000);
+        EXPECT_EQ(carols->Status(), 0);
+    }
 }
 
 // A second host on Alice's port is refused, and says why.

@@ -9,7 +9,9 @@
 #include "Announcement.h"
 #include "ChatArguments.h"
 #include "LeaveSignals.h"
+#include "MessageBacklog.h"
 #include "PlayerNames.h"
+#include "SendPace.h"
 #include "ShownText.h"
 #include "TypedLines.h"
 #include "core/Services.h"
@@ -19,21 +21,15 @@
 
 namespace {
 
-// How long the loop waits for typed input when no message is queued (ms).
-constexpr int kIdleWaitMs = 50;
-
 const StringValue kEverybody("0");
 
-// Lists the host's players, each shown as soon as its name is known (a
-// player listed without a name takes a wait of its own, once).
+// Lists the host's players: the list and the names not known yet are each
+// asked in one go, so a player without a name holds the list up no more
+// than the others.
 void ListPlayers(PlayerNames& names) {
-    std::vector<std::string> listed = ReadListedPlayers();
-    std::printf("%d player(s):\n", static_cast<int>(listed.size()));
-    std::fflush(stdout);
-    for (const std::string& id : listed) {
-        std::printf("  %s\n", names.LabelOfListed(id).c_str());
-        std::fflush(stdout);
-    }
+    std::vector<std::string> labels = names.ListedLabels();
+    std::printf("%d player(s):\n", static_cast<int>(labels.size()));
+    for (const std::string& label : labels) std::printf("  %s\n", label.c_str());
 }
 
 void Announce(const StringValue& me, Announcement what, const std::string& name = "") {
@@ -49,9 +45,10 @@ void Leave(const StringValue& me, bool hostGone) {
     if (g_netSession->hosting) CountSessionPlayers();
 }
 
-// Sends a typed line to everybody, or says in a line why it is not sent.
-void SendLine(const StringValue& me, const std::string& line) {
-    if (line.empty()) return;
+// Sends a typed line to everybody, or says in a line why it is not sent:
+// whether it was sent.
+bool SendLine(const StringValue& me, const std::string& line) {
+    if (line.empty()) return false;
     if (line[0] == kAnnouncementMark) {
         std::printf("(not sent: a line cannot start with byte 0x01)\n");
     } else if (line.find('\0') != std::string::npos) {
@@ -60,23 +57,38 @@ void SendLine(const StringValue& me, const std::string& line) {
         std::printf("(not sent: a line holds at most %u bytes, this one %zu)\n", kPacketMaxPayload, line.size());
     } else if (!SendSessionMessage(me, kEverybody, StringValue(line.c_str()))) {
         std::printf("(not sent)\n");
+    } else {
+        return true;
     }
+    return false;
 }
 
-// Shows the oldest message queued for me: a line with its writer's label,
-// or what an announcement tells of its sender. false when none was queued.
-bool ShowNextMessage(const StringValue& me, PlayerNames& names, bool hostGone) {
-    StringValue text = ReceiveSessionMessage(me);
-    if (text.Length() == 0) return false;
+// Shows the oldest message of the backlog: a line with its writer's label,
+// what an announcement tells of its sender, or a note of messages lost.
+// false when there was none.
+bool ShowNextMessage(MessageBacklog& backlog, PlayerNames& names, bool hostGone) {
+    BackloggedMessage entry;
+    if (!backlog.Next(entry)) return false;
+    if (entry.kind == BackloggedMessage::Kind::kDroppedHere) {
+        std::printf("(%zu messages missing here: this screen fell %zu behind)\n", entry.dropped,
+                    kMaxBackloggedMessages);
+        return true;
+    }
+    if (entry.kind == BackloggedMessage::Kind::kSessionQueueWasFull) {
+        std::printf("(messages may be missing here: this screen fell %zu behind, the most the session keeps)\n",
+                    kMaxQueuedMessages);
+        return true;
+    }
     Announcement what;
     std::string announced;
-    const bool announcement = ReadAnnouncement(text.CStr(), what, announced);
+    const bool announcement = ReadAnnouncement(entry.text, what, announced);
     if (announcement && what != Announcement::kJoined) announced.clear();
-    const std::string& from = names.LabelOf(GetLastSenderId().CStr(), !hostGone, announced);
+    const bool mayAskHost = !hostGone && !g_netSession->HostLost();
+    const std::string& from = names.LabelOf(entry.sender, mayAskHost, announced);
     if (announcement) {
         std::printf("* %s has %s\n", from.c_str(), what == Announcement::kJoined ? "joined" : "left");
     } else {
-        std::printf("<%s> %s\n", from.c_str(), ShownText(text.CStr()).c_str());
+        std::printf("<%s> %s\n", from.c_str(), ShownText(entry.text).c_str());
     }
     return true;
 }
@@ -91,16 +103,17 @@ int Chat(const char* name) {
         std::fprintf(stderr, "no player id from the host\n");
         return 1;
     }
+    // Players that leave before this program takes a message of theirs can
+    // no longer be asked for: those here already are asked now.
     PlayerNames names;
+    names.LearnListed();
     Announce(me, Announcement::kJoined, myName);
     std::printf("you are player %s; type a line to send it to everybody, /who, /quit\n", me.CStr());
     std::fflush(stdout);
     TypedLines input(STDIN_FILENO, leaveSignal);
+    MessageBacklog backlog;
+    SendPace pace;
     std::string line;
-    // Whether a message was shown last turn, so more may be queued: then
-    // typed input is only checked, not waited for, between messages, and a
-    // /quit is acted on before the rest of the queue.
-    bool busy = false;
     // Whether the connection to the host has ended: the chat ends once the
     // messages that came before the end are shown.
     bool hostGone = false;
@@ -111,19 +124,25 @@ int Chat(const char* name) {
             g_netSession->StopThread();
             hostGone = true;
         }
-        TypedLines::Result typed = input.Next(busy || hostGone ? 0 : kIdleWaitMs, line);
-        if (typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit") ||
-            LeaveSignalCaught()) {
+        // With messages to show, typed input is only checked, not waited
+        // for, between two of them, so a /quit is acted on before the rest.
+        const int paced = pace.MsUntilNextLine(SendPace::Clock::now());
+        const int waitMs = !backlog.Empty() || hostGone ? 0 : paced > 0 ? paced : kIdleWaitMs;
+        TypedLines::Result typed = paced > 0 ? input.Hold(waitMs) : input.Next(waitMs, line);
+        const bool quit = typed == TypedLines::Result::kEnded || (typed == TypedLines::Result::kLine && line == "/quit");
+        // A signal leaves at once, also with typed lines not sent yet (a
+        // long paste going out at its pace).
+        if (quit || LeaveSignalCaught()) {
             Leave(me, hostGone);
             break;
         }
         if (typed == TypedLines::Result::kLine && line == "/who") {
             ListPlayers(names);
-        } else if (typed == TypedLines::Result::kLine) {
-            SendLine(me, line);
+        } else if (typed == TypedLines::Result::kLine && SendLine(me, line)) {
+            pace.Sent(SendPace::Clock::now());
         }
-        busy = ShowNextMessage(me, names, hostGone);
-        if (hostGone && !busy) {
+        backlog.Take(me);
+        if (!ShowNextMessage(backlog, names, hostGone) && hostGone) {
             std::printf("the host has left; the chat is over\n");
             break;
         }

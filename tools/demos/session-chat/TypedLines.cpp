@@ -32,3 +32,9 @@ TypedLines::Result TypedLines::Next(int waitMs, std::string& line) {
     pending_.clear();
     return Result::kLine;
 }
+
+TypedLines::Result TypedLines::Hold(int waitMs) {
+    pollfd wake = {wakeFd_, POLLIN, 0};
+    poll(&wake, wakeFd_ >= 0 ? 1 : 0, waitMs);
+    return Result::kNone;
+}

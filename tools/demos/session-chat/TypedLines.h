@@ -19,6 +19,9 @@ public:
     // kEnded for good. kNone when no line came in time or wakeFd was
     // readable.
     Result Next(int waitMs, std::string& line);
+    // Waits up to waitMs or until wakeFd is readable, and takes no input:
+    // what is typed meanwhile stays for later. Always kNone.
+    Result Hold(int waitMs);
 
 private:
     // Moves the first whole line of pending_ to line.

@@ -35,3 +35,11 @@ size_t Utf8SequenceLength(const std::string& text, size_t at) {
     }
     return length;
 }
+
+uint32_t Utf8CodePoint(const std::string& text, size_t at, size_t length) {
+    // The lead byte keeps 7, 5, 4 or 3 bits; each continuation byte 6.
+    static constexpr unsigned char kLeadBits[] = {0x7f, 0x1f, 0x0f, 0x07};
+    uint32_t codePoint = static_cast<unsigned char>(text[at]) & kLeadBits[length - 1];
+    for (size_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+    return codePoint;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The length in bytes (1 to 4) of the valid UTF-8 sequence that starts at
@@ -12,3 +13,7 @@
 // or the sequence lacks a continuation byte, is an overlong form, a
 // surrogate or past U+10FFFF.
 size_t Utf8SequenceLength(const std::string& text, size_t at);
+
+// The code point of the valid sequence of length bytes (as
+// Utf8SequenceLength gives it, 1 to 4) that starts at text[at].
+uint32_t Utf8CodePoint(const std::string& text, size_t at, size_t length);

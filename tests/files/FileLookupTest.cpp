@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "files/AccessList.h"
 #include "files/FileLookup.h"
@@ -324,7 +326,9 @@ constexpr int kCannotSwitch = 125;
 
 // Runs fn in a child process in folder as a user who is not root: the
 // test's own user, or, when the tests run as root, the player (member of
-// groups alone besides its own, no capabilities). The exit code is fn's.
+// groups alone besides its own, no capabilities). The exit code is fn's; an
+// exception out of fn ends the child as it ends a program (std::terminate),
+// never in the hands of the test framework.
 ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn,
                      const std::vector<gid_t>& groups = {}) {
     ChildRun run;
@@ -339,7 +343,7 @@ ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn,
             (setgroups(groups.size(), groups.data()) != 0 || setresgid(kPlayer, kPlayer, kPlayer) != 0 ||
              setresuid(kPlayer, kPlayer, kPlayer) != 0))
             _exit(kCannotSwitch);
-        const int code = fn();
+        const int code = [&fn]() noexcept { return fn(); }();
         std::fflush(stdout);
         _exit(code);
     }
@@ -741,6 +745,295 @@ TEST_F(OpenForWritingTest, AFailedRewriteInPlaceLeavesTheOldFile) {
     const std::string left = ReadFile("score.ini");
     EXPECT_TRUE(left == old) << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
     EXPECT_EQ(Listing(), std::set<std::string>{"score.ini"});
+}
+
+// A file of the player's holding content, with mode (given to the player
+// when the tests run as root).
+void PutPlayersFile(const std::string& path, const std::string& content, mode_t mode) {
+    WriteFile(path, content);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kPlayer, kPlayer), 0);
+    }
+}
+
+// In the player's folder made so that no file can be made in it (0555; the
+// player, its owner, may open it again), a save rewrites a file in place.
+constexpr mode_t kClosedFolder = 0555;
+constexpr mode_t kOpenFolder = 0755;
+
+struct SaveWayCase {
+    const char* what;
+    bool inPlace;
+};
+
+class SaveOverAProgram : public filestest::InTempDir, public ::testing::WithParamInterface<SaveWayCase> {};
+
+// A copy of /bin/true with a save over it open (written, not yet closed)
+// still starts; the save then replaces it.
+TEST_P(SaveOverAProgram, LeavesItStartableWhileTheSaveIsOpen) {
+    MakePlayerFolder();
+    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/prog", ReadFile("/bin/true"), 0755));
+    if (GetParam().inPlace) {
+        ASSERT_EQ(chmod("player", kClosedFolder), 0);
+    }
+    const ChildRun run = RunAsPlayer("player", [] {
+        FILE* f = OpenForWriting("prog");
+        if (f == nullptr) return 10;
+        if (std::fputs("#!/bin/sh\n", f) < 0 || std::fflush(f) != 0) return 11;
+        std::fflush(nullptr);
+        const pid_t started = fork();
+        if (started == 0) {
+            execl("./prog", "prog", static_cast<char*>(nullptr));
+            _exit(errno == ETXTBSY ? 12 : 13);
+        }
+        int status = -1;
+        waitpid(started, &status, 0);
+        const int closed = std::fclose(f);
+        if (!WIFEXITED(status)) return 14;
+        if (WEXITSTATUS(status) != 0) return WEXITSTATUS(status);
+        return closed == 0 ? 0 : 15;
+    });
+    chmod("player", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 0) << "10: no stream, 11: the write failed, 12: the program could not start (busy), "
+                                "13: another exec failure, 14: it did not exit, 15: fclose failed";
+    EXPECT_EQ(ReadFile("player/prog"), "#!/bin/sh\n");
+    EXPECT_EQ(ModeOf("player/prog"), "0755");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveOverAProgram,
+                         ::testing::Values(SaveWayCase{"ThroughATemporaryFile", false},
+                                           SaveWayCase{"InPlace", true}),
+                         [](const ::testing::TestParamInfo<SaveWayCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The address space the process uses, in bytes (what ulimit -v bounds).
+size_t AddressSpaceInUse() {
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+constexpr size_t kMiB = 1 << 20;
+
+struct MemoryAtCloseCase {
+    const char* what;
+    size_t oldSize;
+    size_t newSize;
+    size_t room;  // address space left to the process as the stream closes
+    bool saved;
+};
+
+class MemoryAtClose : public filestest::InTempDir, public ::testing::WithParamInterface<MemoryAtCloseCase> {};
+
+// A rewrite in place whose memory runs out as the stream closes (under an
+// address-space limit, as ulimit -v sets) fails with the old content whole.
+// The rewrite needs room for the old bytes the new content covers; the
+// rest of the old content takes the place of the new one once it is on disk.
+TEST_P(MemoryAtClose, ARewriteInPlaceFailsWholeOrGoesThrough) {
+    const MemoryAtCloseCase& c = GetParam();
+    MakePlayerFolder();
+    const std::string old(c.oldSize, 'o');
+    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/big.dat", old, 0644));
+    ASSERT_EQ(chmod("player", kClosedFolder), 0);
+    const ChildRun run = RunAsPlayer("player", [&c] {
+        FILE* f = OpenForWriting("big.dat");
+        if (f == nullptr) return 10;
+        const std::string block(c.newSize, 'n');
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) return 11;
+        rlimit was, now;
+        if (getrlimit(RLIMIT_AS, &was) != 0) return 12;
+        const rlimit tight = {AddressSpaceInUse() + c.room, was.rlim_max};
+        if (setrlimit(RLIMIT_AS, &tight) != 0 || getrlimit(RLIMIT_AS, &now) != 0 || now.rlim_cur != tight.rlim_cur)
+            return 12;
+        const int closed = std::fclose(f);
+        setrlimit(RLIMIT_AS, &was);
+        return closed == 0 ? 0 : 1;
+    });
+    chmod("player", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    if (run.status == 12) GTEST_SKIP() << "no address-space limit takes hold here (an emulator keeps none)";
+    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no stream, 11: the write failed, "
+                                              "-1: the process did not exit (an abort at fclose)";
+    const std::string left = ReadFile("player/big.dat");
+    EXPECT_TRUE(left == (c.saved ? std::string(c.newSize, 'n') : old))
+        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryAtClose,
+    // Sizes past 32 MiB, which the C library's allocator always maps anew
+    // (smaller ones may reuse memory freed earlier in the process).
+    ::testing::Values(MemoryAtCloseCase{"RoomForTheCoveredOldBytes", 64 * kMiB, 32 * kMiB, 33 * kMiB, true},
+                      MemoryAtCloseCase{"NoRoomForThem", 64 * kMiB, 32 * kMiB, 8 * kMiB, false},
+                      MemoryAtCloseCase{"NoRoomForTheRestOfTheOldContent", 64 * kMiB, 16 * kMiB, 17 * kMiB, false}),
+    [](const ::testing::TestParamInfo<MemoryAtCloseCase>& info) { return std::string(info.param.what); });
+
+struct FileSizeLimitCase {
+    const char* what;
+    size_t oldSize;
+    size_t newSize;
+    rlim_t limit;  // bytes
+    bool saved;
+};
+
+class FileSizeLimitInPlace : public filestest::InTempDir, public ::testing::WithParamInterface<FileSizeLimitCase> {};
+
+// Under a file-size limit (ulimit -f) with SIGXFSZ as the runtime leaves it
+// (its default kills), a rewrite in place that the limit would cut is
+// refused whole: fclose reports it, and the old content stays.
+TEST_P(FileSizeLimitInPlace, KeepsTheOldContentWhenTheLimitWouldCutIt) {
+    const FileSizeLimitCase& c = GetParam();
+    MakePlayerFolder();
+    const std::string old(c.oldSize, 'o');
+    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/lines.txt", old, 0644));
+    ASSERT_EQ(chmod("player", kClosedFolder), 0);
+    const ChildRun run = RunAsPlayer("player", [&c] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        limit.rlim_cur = c.limit;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        FILE* f = OpenForWriting("lines.txt");
+        if (f == nullptr) return 11;
+        const std::string block(c.newSize, 'n');
+        std::fwrite(block.data(), 1, block.size(), f);
+        return std::fclose(f) == 0 ? 0 : 1;
+    });
+    chmod("player", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no limit, 11: no stream, "
+                                              "-1: killed (SIGXFSZ)";
+    const std::string left = ReadFile("player/lines.txt");
+    EXPECT_TRUE(left == (c.saved ? std::string(c.newSize, 'n') : old))
+        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSizeLimitInPlace,
+    ::testing::Values(FileSizeLimitCase{"PastTheLimitOverAShortFile", 100, 2000, 1024, false},
+                      FileSizeLimitCase{"PastTheLimitOverALongerFile", 4000, 16000, 8192, false},
+                      // Putting the old content back could pass the limit.
+                      FileSizeLimitCase{"OverAFilePastTheLimit", 16000, 100, 8192, false},
+                      FileSizeLimitCase{"UpToTheLimit", 4000, 8192, 8192, true}),
+    [](const ::testing::TestParamInfo<FileSizeLimitCase>& info) { return std::string(info.param.what); });
+
+struct ChangeWhileOpenCase {
+    const char* what;
+    bool inPlace;
+    void (*change)();     // done in the player's folder while the stream is open
+    int closed;           // what fclose returns
+    const char* checked;  // the file looked at afterwards
+    const char* content;  // its content; null when it is gone
+    const char* mode;
+    std::set<std::string> folder;  // what the folder of checked holds
+};
+
+class ChangeWhileOpen : public filestest::InTempDir, public ::testing::WithParamInterface<ChangeWhileOpenCase> {};
+
+// The player's save of dir/score.ini (0640, "old") while something else
+// changes the file or its folder: the save either takes the owner and mode
+// of what the name holds as the stream closes, checked as when it opened,
+// or fails and leaves no file of its own behind.
+TEST_P(ChangeWhileOpen, TakesWhatTheNameHoldsAtCloseOrFails) {
+    const ChangeWhileOpenCase& c = GetParam();
+    MakePlayerFolder();
+    const ChangeWhileOpenCase* row = &c;
+    const ChildRun run = RunAsPlayer("player", [row] {
+        umask(022);
+        if (mkdir("dir", kOpenFolder) != 0) return 10;
+        WriteFile("dir/score.ini", "old");
+        if (chmod("dir/score.ini", 0640) != 0 || (row->inPlace && chmod("dir", kClosedFolder) != 0)) return 10;
+        FILE* f = OpenForWriting("dir/score.ini");
+        if (f == nullptr) return 11;
+        std::fputs("new", f);
+        std::fflush(f);
+        row->change();
+        return std::fclose(f) == 0 ? 0 : 1;
+    });
+    chmod("player/dir", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, c.closed == 0 ? 0 : 1) << "10: no setup, 11: no stream";
+    const std::string checked = std::string("player/") + c.checked;
+    if (c.content != nullptr) {
+        EXPECT_EQ(ReadFile(checked), c.content);
+        EXPECT_EQ(ModeOf(checked), c.mode);
+    } else {
+        EXPECT_FALSE(testsupport::FileExists(checked));
+    }
+    EXPECT_EQ(Listing(std::filesystem::path(checked).parent_path()), c.folder);
+}
+
+void RenameAFileOverIt(mode_t mode) {
+    WriteFile("dir/other", "other");
+    chmod("dir/other", mode);
+    rename("dir/other", "dir/score.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeWhileOpen,
+    ::testing::Values(
+        ChangeWhileOpenCase{"APrivateFileRenamedOverIt", false, [] { RenameAFileOverIt(0600); }, 0,
+                            "dir/score.ini", "new", "0600", {"score.ini"}},
+        ChangeWhileOpenCase{"AReadOnlyFileRenamedOverIt", false, [] { RenameAFileOverIt(0444); }, -1,
+                            "dir/score.ini", "other", "0444", {"score.ini"}},
+        // Made anew, as a save with no file there would make it.
+        ChangeWhileOpenCase{"Removed", false, [] { unlink("dir/score.ini"); }, 0, "dir/score.ini", "new",
+                            "0644", {"score.ini"}},
+        ChangeWhileOpenCase{"ALinkPutInItsPlace", false,
+                            [] {
+                                WriteFile("dir/other", "other");
+                                unlink("dir/score.ini");
+                                symlink("other", "dir/score.ini");
+                            },
+                            -1, "dir/other", "other", "0644", {"other", "score.ini"}},
+        ChangeWhileOpenCase{"TheFolderRenamed", false, [] { rename("dir", "moved"); }, -1, "moved/score.ini",
+                            "old", "0640", {"score.ini"}},
+        ChangeWhileOpenCase{"RemovedInPlace", true,
+                            [] {
+                                chmod("dir", kOpenFolder);
+                                unlink("dir/score.ini");
+                            },
+                            -1, "dir/score.ini", nullptr, "", {}},
+        ChangeWhileOpenCase{"AFileRenamedOverItInPlace", true,
+                            [] {
+                                chmod("dir", kOpenFolder);
+                                RenameAFileOverIt(0600);
+                            },
+                            -1, "dir/score.ini", "other", "0600", {"score.ini"}}),
+    [](const ::testing::TestParamInfo<ChangeWhileOpenCase>& info) { return std::string(info.param.what); });
+
+// The log line "(N)" says whether a stream came, also when the first open
+// is refused because the file was swapped while it was looked at (as
+// another program's save swaps it) and the second one succeeds.
+TEST_F(OpenForWritingTest, TheLogSaysWhetherAStreamCameWhileTheFileIsSwapped) {
+    WriteFile("one", "1");
+    WriteFile("two", "2");
+    WriteFile("t", "0");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&stop] {
+        for (unsigned i = 0; !stop; ++i) {
+            if (link(i % 2 ? "one" : "two", "swap") == 0) rename("swap", "t");
+        }
+    });
+    constexpr int kSaves = 2000;
+    int saves = 0;
+    std::string wrong;
+    for (; saves < kSaves && wrong.empty(); ++saves) {
+        FILE* f = nullptr;
+        const std::string log = CaptureLog([&f] { f = OpenForWriting("t"); });
+        if ((log.find("simply fopen now (1)") != std::string::npos) != (f != nullptr))
+            wrong = (f ? "a stream after: " : "no stream after: ") + log;
+        if (f != nullptr) std::fclose(f);
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(wrong, "") << "after " << saves << " saves";
 }
 
 TEST_F(OpenForWritingTest, TemporaryFilesLeftByAKilledSaveGoAtTheNextWrite) {

@@ -10,10 +10,12 @@
 
 namespace {
 
-// Writes all of size bytes at offset; false when a write fails.
-bool WriteAt(int fd, const char* buffer, size_t size, off_t offset) {
+// Moves all of size bytes at offset with transfer (pread or pwrite); false
+// when a call fails or, reading, the file ends first.
+template <typename Buffer, typename Transfer>
+bool AllAt(Transfer transfer, int fd, Buffer* buffer, size_t size, off_t offset) {
     for (size_t done = 0; done < size;) {
-        const ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
+        const ssize_t n = transfer(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
@@ -21,17 +23,9 @@ bool WriteAt(int fd, const char* buffer, size_t size, off_t offset) {
     return true;
 }
 
-// Reads all of size bytes at offset; false when a read fails or the file
-// ends first.
-bool ReadAt(int fd, char* buffer, size_t size, off_t offset) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+bool WriteAt(int fd, const char* buffer, size_t size, off_t offset) { return AllAt(pwrite, fd, buffer, size, offset); }
+
+bool ReadAt(int fd, char* buffer, size_t size, off_t offset) { return AllAt(pread, fd, buffer, size, offset); }
 
 bool WithinFileSizeLimit(uintmax_t size) {
     rlimit limit;

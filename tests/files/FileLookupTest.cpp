@@ -819,109 +819,121 @@ size_t AddressSpaceInUse() {
     return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The player's save of newSize bytes of 'n' over the player's file
+// "saved.dat" holding old, in the player's folder made so that no file can
+// be made in it: a rewrite in place. setUp runs before the stream opens,
+// atClose once all is written and flushed; either ends the run with its own
+// code when that is not 0. Else the code is 0 when fclose succeeded and 1
+// when it reported a failure (10: no stream, 11: the write failed).
+ChildRun SaveInPlaceAsPlayer(const std::string& old, size_t newSize, const std::function<int()>& setUp,
+                             const std::function<int()>& atClose) {
+    MakePlayerFolder();
+    PutPlayersFile("player/saved.dat", old, 0644);
+    chmod("player", kClosedFolder);
+    const ChildRun run = RunAsPlayer("player", [&] {
+        if (const int code = setUp()) return code;
+        FILE* f = OpenForWriting("saved.dat");
+        if (f == nullptr) return 10;
+        const std::string block(newSize, 'n');
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) return 11;
+        if (const int code = atClose()) return code;
+        return std::fclose(f) == 0 ? 0 : 1;
+    });
+    chmod("player", kOpenFolder);
+    return run;
+}
+
+// What the save left: the new content when saved, else the old one whole.
+void ExpectSavedOrKept(bool saved, const std::string& old, size_t newSize) {
+    const std::string left = ReadFile("player/saved.dat");
+    EXPECT_TRUE(left == (saved ? std::string(newSize, 'n') : old))
+        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+}
+
 constexpr size_t kMiB = 1 << 20;
 
-struct MemoryAtCloseCase {
+// The code of a run whose limit did not take hold.
+constexpr int kNoLimit = 12;
+
+// Sets the process's own (soft) limit of resource to value: 0 once it holds,
+// kNoLimit when it does not (an emulator keeps no address-space limit).
+int SetLimit(decltype(RLIMIT_AS) resource, rlim_t value) {
+    rlimit limit, now;
+    if (getrlimit(resource, &limit) != 0) return kNoLimit;
+    limit.rlim_cur = value;
+    const bool holds = setrlimit(resource, &limit) == 0 && getrlimit(resource, &now) == 0 && now.rlim_cur == value;
+    return holds ? 0 : kNoLimit;
+}
+
+// A rewrite in place under a limit of the process.
+struct InPlaceLimitCase {
     const char* what;
     size_t oldSize;
     size_t newSize;
-    size_t room;  // address space left to the process as the stream closes
+    size_t limit;  // bytes: the file-size limit, or the address space left as the stream closes
     bool saved;
 };
 
-class MemoryAtClose : public filestest::InTempDir, public ::testing::WithParamInterface<MemoryAtCloseCase> {};
+class InPlaceLimit : public filestest::InTempDir, public ::testing::WithParamInterface<InPlaceLimitCase> {};
+
+std::string InPlaceLimitName(const ::testing::TestParamInfo<InPlaceLimitCase>& info) { return info.param.what; }
+
+class MemoryAtClose : public InPlaceLimit {};
 
 // A rewrite in place whose memory runs out as the stream closes (under an
 // address-space limit, as ulimit -v sets) fails with the old content whole.
 // The rewrite needs room for the old bytes the new content covers; the
 // rest of the old content takes the place of the new one once it is on disk.
 TEST_P(MemoryAtClose, ARewriteInPlaceFailsWholeOrGoesThrough) {
-    const MemoryAtCloseCase& c = GetParam();
-    MakePlayerFolder();
+    const InPlaceLimitCase& c = GetParam();
     const std::string old(c.oldSize, 'o');
-    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/big.dat", old, 0644));
-    ASSERT_EQ(chmod("player", kClosedFolder), 0);
-    const ChildRun run = RunAsPlayer("player", [&c] {
-        FILE* f = OpenForWriting("big.dat");
-        if (f == nullptr) return 10;
-        const std::string block(c.newSize, 'n');
-        if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) return 11;
-        rlimit was, now;
-        if (getrlimit(RLIMIT_AS, &was) != 0) return 12;
-        const rlimit tight = {AddressSpaceInUse() + c.room, was.rlim_max};
-        if (setrlimit(RLIMIT_AS, &tight) != 0 || getrlimit(RLIMIT_AS, &now) != 0 || now.rlim_cur != tight.rlim_cur)
-            return 12;
-        const int closed = std::fclose(f);
-        setrlimit(RLIMIT_AS, &was);
-        return closed == 0 ? 0 : 1;
-    });
-    chmod("player", kOpenFolder);
+    const ChildRun run = SaveInPlaceAsPlayer(
+        old, c.newSize, [] { return 0; }, [&c] { return SetLimit(RLIMIT_AS, AddressSpaceInUse() + c.limit); });
     if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
-    if (run.status == 12) GTEST_SKIP() << "no address-space limit takes hold here (an emulator keeps none)";
+    if (run.status == kNoLimit) GTEST_SKIP() << "no address-space limit takes hold here (an emulator keeps none)";
     EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no stream, 11: the write failed, "
                                               "-1: the process did not exit (an abort at fclose)";
-    const std::string left = ReadFile("player/big.dat");
-    EXPECT_TRUE(left == (c.saved ? std::string(c.newSize, 'n') : old))
-        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+    ExpectSavedOrKept(c.saved, old, c.newSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryAtClose,
     // Sizes past 32 MiB, which the C library's allocator always maps anew
     // (smaller ones may reuse memory freed earlier in the process).
-    ::testing::Values(MemoryAtCloseCase{"RoomForTheCoveredOldBytes", 64 * kMiB, 32 * kMiB, 33 * kMiB, true},
-                      MemoryAtCloseCase{"NoRoomForThem", 64 * kMiB, 32 * kMiB, 8 * kMiB, false},
-                      MemoryAtCloseCase{"NoRoomForTheRestOfTheOldContent", 64 * kMiB, 16 * kMiB, 17 * kMiB, false}),
-    [](const ::testing::TestParamInfo<MemoryAtCloseCase>& info) { return std::string(info.param.what); });
+    ::testing::Values(InPlaceLimitCase{"RoomForTheCoveredOldBytes", 64 * kMiB, 32 * kMiB, 33 * kMiB, true},
+                      InPlaceLimitCase{"NoRoomForThem", 64 * kMiB, 32 * kMiB, 8 * kMiB, false},
+                      InPlaceLimitCase{"NoRoomForTheRestOfTheOldContent", 64 * kMiB, 16 * kMiB, 17 * kMiB, false}),
+    InPlaceLimitName);
 
-struct FileSizeLimitCase {
-    const char* what;
-    size_t oldSize;
-    size_t newSize;
-    rlim_t limit;  // bytes
-    bool saved;
-};
-
-class FileSizeLimitInPlace : public filestest::InTempDir, public ::testing::WithParamInterface<FileSizeLimitCase> {};
+class FileSizeLimitInPlace : public InPlaceLimit {};
 
 // Under a file-size limit (ulimit -f) with SIGXFSZ as the runtime leaves it
 // (its default kills), a rewrite in place that the limit would cut is
 // refused whole: fclose reports it, and the old content stays.
 TEST_P(FileSizeLimitInPlace, KeepsTheOldContentWhenTheLimitWouldCutIt) {
-    const FileSizeLimitCase& c = GetParam();
-    MakePlayerFolder();
+    const InPlaceLimitCase& c = GetParam();
     const std::string old(c.oldSize, 'o');
-    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/lines.txt", old, 0644));
-    ASSERT_EQ(chmod("player", kClosedFolder), 0);
-    const ChildRun run = RunAsPlayer("player", [&c] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit;
-        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        limit.rlim_cur = c.limit;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        FILE* f = OpenForWriting("lines.txt");
-        if (f == nullptr) return 11;
-        const std::string block(c.newSize, 'n');
-        std::fwrite(block.data(), 1, block.size(), f);
-        return std::fclose(f) == 0 ? 0 : 1;
-    });
-    chmod("player", kOpenFolder);
+    const ChildRun run = SaveInPlaceAsPlayer(
+        old, c.newSize,
+        [&c] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            return SetLimit(RLIMIT_FSIZE, c.limit);
+        },
+        [] { return 0; });
     if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
-    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no limit, 11: no stream, "
-                                              "-1: killed (SIGXFSZ)";
-    const std::string left = ReadFile("player/lines.txt");
-    EXPECT_TRUE(left == (c.saved ? std::string(c.newSize, 'n') : old))
-        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no stream, 11: the write failed, "
+                                              "12: no limit, -1: killed (SIGXFSZ)";
+    ExpectSavedOrKept(c.saved, old, c.newSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileSizeLimitInPlace,
-    ::testing::Values(FileSizeLimitCase{"PastTheLimitOverAShortFile", 100, 2000, 1024, false},
-                      FileSizeLimitCase{"PastTheLimitOverALongerFile", 4000, 16000, 8192, false},
+    ::testing::Values(InPlaceLimitCase{"PastTheLimitOverAShortFile", 100, 2000, 1024, false},
+                      InPlaceLimitCase{"PastTheLimitOverALongerFile", 4000, 16000, 8192, false},
                       // Putting the old content back could pass the limit.
-                      FileSizeLimitCase{"OverAFilePastTheLimit", 16000, 100, 8192, false},
-                      FileSizeLimitCase{"UpToTheLimit", 4000, 8192, 8192, true}),
-    [](const ::testing::TestParamInfo<FileSizeLimitCase>& info) { return std::string(info.param.what); });
+                      InPlaceLimitCase{"OverAFilePastTheLimit", 16000, 100, 8192, false},
+                      InPlaceLimitCase{"UpToTheLimit", 4000, 8192, 8192, true}),
+    InPlaceLimitName);
 
 struct ChangeWhileOpenCase {
     const char* what;

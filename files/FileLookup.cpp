@@ -86,7 +86,6 @@ struct PendingWrite {
     bool inPlace = false;   // no temporary file: content goes into the target at close
     MappedBuffer content;   // in place: what was written, held until the stream closes
     size_t position = 0;    // in place: where in content the next write goes
-    mode_t freshMode = 0;   // the mode fopen would give a file made anew
     char temporary[1100] = {};
     char target[PATH_MAX + 1] = {};
     char removeAfter[1024] = {};  // the exact-case file the new one replaces
@@ -132,6 +131,13 @@ const char* BaseOf(const char* path) {
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The permissions fopen would give a file made anew.
+mode_t FreshMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
 
 // The temporary files of the target "<folder>/<base>" are named
 // ".~<base>.XXXXXX" (the base cut to 200 bytes). A process that was killed
@@ -316,7 +322,7 @@ bool TakeWhatTheNameHolds(PendingWrite* w) {
     struct stat now, pointed;
     if (lstat(w->target, &now) != 0 || (S_ISLNK(now.st_mode) && stat(w->target, &pointed) != 0)) {
         if (errno != ENOENT) return false;
-        fchmod(w->fd, w->freshMode);
+        fchmod(w->fd, FreshMode());
         return true;
     }
     struct stat opened;
@@ -364,11 +370,12 @@ int PendingCloseCall(void* cookie) {
     auto* w = static_cast<PendingWrite*>(cookie);
     const bool complete = !w->abandoned && !w->failed;
     int result = w->failed ? -1 : 0;
+    // The temporary file is renamed or removed while its lock is still held
+    // (its descriptor is closed last), so another writer's clean-up never
+    // takes it in between.
     if (w->inPlace) {
         if (complete && !FinishInPlace(w)) result = -1;
     } else if (complete && ReplaceTarget(w)) {
-        // The temporary file is renamed or removed while its lock is still
-        // held, so another writer's clean-up never takes it in between.
         if (close(w->fd) != 0) result = -1;
         w->fd = -1;
         fsync(w->folder);  // the rename lasts through a power cut
@@ -420,9 +427,6 @@ FILE* OpenReplacement(const char* target, const char* removeAfter, const struct 
         delete w;
         return nullptr;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    w->freshMode = 0666 & ~mask;
     const char* base = BaseOf(w->target);
     const int folderLength = static_cast<int>(base - w->target);
     char folder[PATH_MAX + 1];
@@ -438,7 +442,7 @@ FILE* OpenReplacement(const char* target, const char* removeAfter, const struct 
                           kTemporaryBaseLength, base);
     if (n > 0 && n < static_cast<int>(sizeof w->temporary)) w->fd = MakeLockedTemporary(w->temporary);
     if (w->fd >= 0 && w->old < 0) {
-        fchmod(w->fd, w->freshMode);
+        fchmod(w->fd, FreshMode());
     } else if (w->fd < 0 && w->old >= 0) {
         // No new file can be made in the folder, but the file itself may be
         // read and written: what is written is put into it where it stands

@@ -20,6 +20,9 @@ int FindNoCaseNameQuietly(const char* path, char* result);
 
 // Opens path for writing anew ("wb"). Null when nothing can be written,
 // after the log lines ("... simply fopen now (0)", "can't write to file").
+// A save of the exact name is tried twice (the first try is refused when
+// another program swaps the file as it is looked at); the line "... simply
+// fopen now (N)" follows both and says whether a stream came (1) or not (0).
 //
 // Which file: a file whose name differs from path only in case is rewritten
 // instead of a second one being made, and a file of the exact name beside

@@ -1012,6 +1012,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 unlink("dir/score.ini");
                             },
                             -1, "dir/score.ini", nullptr, "", {}},
+        ChangeWhileOpenCase{"MadeReadOnlyInPlace", true, [] { chmod("dir/score.ini", 0444); }, -1,
+                            "dir/score.ini", "old", "0444", {"score.ini"}},
         ChangeWhileOpenCase{"AFileRenamedOverItInPlace", true,
                             [] {
                                 chmod("dir", kOpenFolder);

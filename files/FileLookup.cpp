@@ -16,6 +16,8 @@
 #include <string>
 
 #include "files/AccessList.h"
+#include "files/InPlaceRewrite.h"
+#include "files/MappedBuffer.h"
 
 namespace {
 
@@ -72,15 +74,18 @@ int FindNameIgnoringCase(const char* path, char* result, bool skipExact, bool lo
 }
 
 // A write in progress: the temporary file and where it goes when complete,
-// or the target itself when it is rewritten in place.
+// or the target itself when it is rewritten in place. No descriptor it
+// holds is open for writing the target: a program open for writing cannot
+// be started.
 struct PendingWrite {
-    int fd = -1;   // the temporary file, or the target when written in place
-    int old = -1;  // the file replaced (read at close for its owners and mode); -1 when there is none
+    int fd = -1;      // the temporary file; -1 when the target is rewritten in place
+    int old = -1;     // describes the file opened (its owners and mode are read at close); -1 when there is none
+    int folder = -1;  // the folder of the temporary file and the target
     bool failed = false;
     bool abandoned = false;
-    bool inPlace = false;  // no temporary file: content goes into the target at close
-    std::string content;   // in place: what was written, held until the stream closes
-    size_t position = 0;   // in place: where in content the next write goes
+    bool inPlace = false;   // no temporary file: content goes into the target at close
+    MappedBuffer content;   // in place: what was written, held until the stream closes
+    size_t position = 0;    // in place: where in content the next write goes
     char temporary[1100] = {};
     char target[PATH_MAX + 1] = {};
     char removeAfter[1024] = {};  // the exact-case file the new one replaces
@@ -88,6 +93,11 @@ struct PendingWrite {
     ino_t removeInode = 0;
     FILE* stream = nullptr;
     PendingWrite* next = nullptr;
+
+    ~PendingWrite() {
+        for (int descriptor : {fd, old, folder})
+            if (descriptor >= 0) close(descriptor);
+    }
 };
 
 // Open writes, so AbandonWriting can find the record of a stream. A plain
@@ -114,12 +124,19 @@ void FolderOf(const char* path, char* folder, size_t size) {
     }
 }
 
-// Makes a rename in folder last through a power cut.
-void SyncFolder(const char* folder) {
-    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+// The last component of path.
+const char* BaseOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The permissions fopen would give a file made anew.
+mode_t FreshMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 // The temporary files of the target "<folder>/<base>" are named
@@ -172,62 +189,19 @@ int MakeLockedTemporary(char* path) {
     return -1;
 }
 
-// Writes all of size bytes at offset; false when a write fails.
-bool WriteAt(int fd, const char* buffer, size_t size, off_t offset) {
-    for (size_t done = 0; done < size;) {
-        ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The whole content of the open file fd into content; false when it cannot
-// be read.
-bool ReadWhole(int fd, std::string* content) {
-    content->clear();
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        ssize_t n = pread(fd, buffer, sizeof buffer, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        content->append(buffer, static_cast<size_t>(n));
-        offset += n;
-    }
-}
-
-bool Synced(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
-
-// Puts content into the open file fd in place of what it holds. When a write
-// fails, the old content, read first, is written back (its bytes need no
-// more room than they had) and the result is false. Only a kill while the
-// new content goes in leaves the file between the two.
-bool RewriteInPlace(int fd, const std::string& content) {
-    std::string old;
-    if (!ReadWhole(fd, &old)) return false;
-    if (WriteAt(fd, content.data(), content.size(), 0) &&
-        ftruncate(fd, static_cast<off_t>(content.size())) == 0 && Synced(fd))
-        return true;
-    WriteAt(fd, old.data(), old.size(), 0);
-    ftruncate(fd, static_cast<off_t>(old.size()));
-    Synced(fd);
-    return false;
-}
-
+// The cookie calls are made from the C library's own code: nothing may be
+// thrown out of them.
 ssize_t PendingWriteCall(void* cookie, const char* buffer, size_t size) {
     auto* w = static_cast<PendingWrite*>(cookie);
     if (w->inPlace) {
-        try {
-            if (w->content.size() < w->position) w->content.resize(w->position);
-            w->content.replace(w->position, std::min(size, w->content.size() - w->position), buffer, size);
-        } catch (const std::bad_alloc&) {
+        const size_t end = w->position + size;
+        if (end < w->position || !w->content.Extend(end)) {
             w->failed = true;
             errno = ENOMEM;
             return -1;
         }
-        w->position += size;
+        std::memcpy(w->content.Data() + w->position, buffer, size);
+        w->position = end;
         return static_cast<ssize_t>(size);
     }
     size_t done = 0;
@@ -248,7 +222,7 @@ int PendingSeekCall(void* cookie, off64_t* offset, int whence) {
     if (w->inPlace) {
         off64_t base = whence == SEEK_SET ? 0
                        : whence == SEEK_CUR ? static_cast<off64_t>(w->position)
-                                            : static_cast<off64_t>(w->content.size());
+                                            : static_cast<off64_t>(w->content.Size());
         if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + *offset < 0) {
             errno = EINVAL;
             return -1;
@@ -273,12 +247,18 @@ int PendingSeekCall(void* cookie, off64_t* offset, int whence) {
 // set-group-ID are not carried: the replacement is another program, written
 // by whoever saves it, and is not made to run as the old file's owner or
 // group. The sticky bit means nothing on a regular file. The owners come
-// first, so the permission bits never apply to others.
+// first, so the permission bits never apply to others. A list that memory
+// cannot hold is taken as one that could not be read.
 void TakeOwnersAndPermissions(int fd, int old) {
     struct stat st;
     if (fstat(old, &st) != 0) return;  // the temporary file stays private (0600)
     std::string list;
-    const bool listRead = ReadAccessList(old, &list);
+    bool listRead;
+    try {
+        listRead = ReadAccessList(old, &list);
+    } catch (const std::bad_alloc&) {
+        listRead = false;
+    }
     mode_t permissions = st.st_mode & 0777;
     const bool groupKept =
         fchown(fd, st.st_uid, st.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0;
@@ -292,30 +272,117 @@ void TakeOwnersAndPermissions(int fd, int old) {
     fchmod(fd, permissions);
 }
 
+// A descriptor of the file at path, not through a link, that does not
+// hold it open for writing: read-only, or naming it alone where the process
+// may not read it.
+int OpenDescriptor(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+// Whether the regular file at path, not through a link, can be opened so
+// (flags: O_WRONLY, or O_RDWR to read it too), without changing it, and is
+// still the file looked was (same device and inode); a descriptor that
+// describes it (OpenDescriptor) then, -1 when not (no permission, a flag, a
+// read-only file system, another file). The open itself is the test: it
+// answers as the kernel answers the caller's own open, with access lists,
+// capabilities (root may write a read-only file) and attributes; it is
+// closed at once.
+//
+// A running program refuses every open for writing (ETXTBSY), though a
+// rename may replace it. The kernel says so only after the permissions,
+// access lists, the immutable and append-only flags and the mount allowed
+// the write; faccessat asks them once more without an open. Such a program
+// counts as writable for O_WRONLY.
+int HoldWritableFile(const char* path, const struct stat& looked, int flags) {
+    const int writable = open(path, flags | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (writable < 0 && !(errno == ETXTBSY && flags == O_WRONLY &&
+                          faccessat(AT_FDCWD, path, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0))
+        return -1;
+    int held = OpenDescriptor(path);
+    struct stat st, opened;
+    if (held >= 0 && (fstat(held, &st) != 0 || !S_ISREG(st.st_mode) || !SameFile(st, looked) ||
+                      (writable >= 0 && (fstat(writable, &opened) != 0 || !SameFile(st, opened))))) {
+        close(held);
+        held = -1;
+    }
+    if (writable >= 0) close(writable);
+    return held;
+}
+
+// Gives the temporary file the owners and mode that go with what the
+// target's name holds as the stream closes, looked at as when it opened: the
+// file then opened (its owners, access list and mode as they are now);
+// another regular file the process could write, put there since (by a
+// rename, say); nothing, or a link to nothing: the mode fopen would give.
+// False, and the target is not replaced, for anything else: a file the
+// process may not write, a link, a device, a folder.
+bool TakeWhatTheNameHolds(PendingWrite* w) {
+    struct stat now, pointed;
+    if (lstat(w->target, &now) != 0 || (S_ISLNK(now.st_mode) && stat(w->target, &pointed) != 0)) {
+        if (errno != ENOENT) return false;
+        fchmod(w->fd, FreshMode());
+        return true;
+    }
+    struct stat opened;
+    if (w->old >= 0 && fstat(w->old, &opened) == 0 && SameFile(now, opened)) {
+        TakeOwnersAndPermissions(w->fd, w->old);
+        return true;
+    }
+    if (!S_ISREG(now.st_mode)) return false;
+    const int other = HoldWritableFile(w->target, now, O_WRONLY);
+    if (other < 0) return false;
+    TakeOwnersAndPermissions(w->fd, other);
+    close(other);
+    return true;
+}
+
+// Whether the target's folder is still named as it was when the stream
+// opened: a folder moved since takes no replacement.
+bool FolderStays(const PendingWrite* w) {
+    char folder[PATH_MAX + 1];
+    FolderOf(w->target, folder, sizeof folder);
+    struct stat named, held;
+    return stat(folder, &named) == 0 && fstat(w->folder, &held) == 0 && SameFile(named, held);
+}
+
+// Renames the complete temporary file over the target; false when it does
+// not replace it.
+bool ReplaceTarget(PendingWrite* w) {
+    return FolderStays(w) && TakeWhatTheNameHolds(w) && Synced(w->fd) &&
+           renameat(w->folder, BaseOf(w->temporary), w->folder, BaseOf(w->target)) == 0;
+}
+
+// Puts what was written into the target where it stands, when the name
+// still holds the file opened and the process may still read and write it.
+bool FinishInPlace(PendingWrite* w) {
+    const int fd = open(w->target, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat now, opened;
+    bool done = fstat(fd, &now) == 0 && fstat(w->old, &opened) == 0 && SameFile(now, opened) &&
+                fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 && RewriteInPlace(fd, &w->content);
+    if (close(fd) != 0) done = false;
+    return done;
+}
+
 int PendingCloseCall(void* cookie) {
     auto* w = static_cast<PendingWrite*>(cookie);
     const bool complete = !w->abandoned && !w->failed;
     int result = w->failed ? -1 : 0;
+    // The temporary file is renamed or removed while its lock is still held
+    // (its descriptor is closed last), so another writer's clean-up never
+    // takes it in between.
     if (w->inPlace) {
-        if (complete && !RewriteInPlace(w->fd, w->content)) result = -1;
-        if (close(w->fd) != 0 && complete) result = -1;
+        if (complete && !FinishInPlace(w)) result = -1;
+    } else if (complete && ReplaceTarget(w)) {
+        if (close(w->fd) != 0) result = -1;
+        w->fd = -1;
+        fsync(w->folder);  // the rename lasts through a power cut
     } else {
-        if (complete && w->old >= 0) TakeOwnersAndPermissions(w->fd, w->old);
-        if (complete && !Synced(w->fd)) result = -1;
-        // The temporary file is renamed or removed while its lock is still
-        // held, so another writer's clean-up never takes it in between.
-        if (!complete || result != 0 || rename(w->temporary, w->target) != 0) {
-            unlink(w->temporary);
-            close(w->fd);
-            if (!w->abandoned) result = -1;
-        } else {
-            if (close(w->fd) != 0) result = -1;
-            char folder[PATH_MAX + 1];
-            FolderOf(w->target, folder, sizeof folder);
-            SyncFolder(folder);
-        }
+        unlinkat(w->folder, BaseOf(w->temporary), 0);
+        if (!w->abandoned) result = -1;
     }
-    if (w->old >= 0) close(w->old);
     if (result == 0 && !w->abandoned && w->removeAfter[0] != 0) {
         // A file of the exact name would otherwise hide the one just written
         // from later lookups. Only the file that was found writable at open
@@ -323,44 +390,12 @@ int PendingCloseCall(void* cookie) {
         // which stays.
         struct stat a, b;
         if (lstat(w->removeAfter, &a) == 0 && a.st_dev == w->removeDevice && a.st_ino == w->removeInode &&
-            stat(w->target, &b) == 0 && (a.st_dev != b.st_dev || a.st_ino != b.st_ino))
+            stat(w->target, &b) == 0 && !SameFile(a, b))
             std::remove(w->removeAfter);
     }
     Unlink(w);
     delete w;
     return result;
-}
-
-// A running program refuses every open for writing (ETXTBSY), though a
-// rename may replace it. The kernel says so only after the permissions,
-// access lists, the immutable and append-only flags and the mount allowed
-// the write; faccessat asks them once more without an open. The descriptor
-// returned only describes the file (read-only, or naming it alone).
-int OpenBusyFile(const char* path) {
-    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return -1;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    return fd;
-}
-
-// Opens the regular file at path, not through a link, for writing without
-// changing it (flags: O_WRONLY, or O_RDWR to read it too); -1 when it cannot
-// be opened so (no permission, a flag, a read-only file system) or is no
-// longer the file looked was (same device and inode). The open itself is the
-// test: it answers as the kernel answers the caller's own open, with access
-// lists, capabilities (root may write a read-only file) and attributes. A
-// running program (busy) is writable when only its being run refused it.
-int OpenExistingFile(const char* path, const struct stat& looked, int flags) {
-    int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ETXTBSY && flags == O_WRONLY) fd = OpenBusyFile(path);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != looked.st_dev ||
-        st.st_ino != looked.st_ino) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // A stream writing to a fresh temporary file beside target, or into target
@@ -387,37 +422,36 @@ FILE* OpenReplacement(const char* target, const char* removeAfter, const struct 
         struct stat pointed;
         exists = stat(w->target, &pointed) == 0;
     }
-    w->old = exists && S_ISREG(st.st_mode) ? OpenExistingFile(w->target, st, O_WRONLY) : -1;
+    w->old = exists && S_ISREG(st.st_mode) ? HoldWritableFile(w->target, st, O_WRONLY) : -1;
     if (exists && w->old < 0) {
         delete w;
         return nullptr;
     }
-    const char* slash = std::strrchr(w->target, '/');
-    int folderLength = slash ? static_cast<int>(slash - w->target + 1) : 0;
-    const char* base = w->target + folderLength;
+    const char* base = BaseOf(w->target);
+    const int folderLength = static_cast<int>(base - w->target);
     char folder[PATH_MAX + 1];
     FolderOf(w->target, folder, sizeof folder);
+    w->folder = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (w->folder < 0) w->folder = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (w->folder < 0) {
+        delete w;
+        return nullptr;
+    }
     RemoveStaleTemporaries(folder, base);
     int n = std::snprintf(w->temporary, sizeof w->temporary, "%.*s.~%.*s.XXXXXX", folderLength, w->target,
                           kTemporaryBaseLength, base);
     if (n > 0 && n < static_cast<int>(sizeof w->temporary)) w->fd = MakeLockedTemporary(w->temporary);
     if (w->fd >= 0 && w->old < 0) {
-        // The permissions a new file made with fopen would get.
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(w->fd, 0666 & ~mask);
+        fchmod(w->fd, FreshMode());
     } else if (w->fd < 0 && w->old >= 0) {
-        // No new file can be made in the folder, but the file itself is
-        // writable: what is written is put into it where it stands at close,
-        // which reads it first to put it back if a write fails.
+        // No new file can be made in the folder, but the file itself may be
+        // read and written: what is written is put into it where it stands
+        // at close, which reads it first to put it back if a write fails.
         close(w->old);
-        w->old = -1;
-        w->fd = OpenExistingFile(w->target, st, O_RDWR);
-        if (w->fd >= 0) fcntl(w->fd, F_SETFL, fcntl(w->fd, F_GETFL) & ~O_NONBLOCK);
-        w->inPlace = true;
+        w->old = HoldWritableFile(w->target, st, O_RDWR);
+        w->inPlace = w->old >= 0;
     }
-    if (w->fd < 0) {
-        if (w->old >= 0) close(w->old);
+    if (w->fd < 0 && !w->inPlace) {
         delete w;
         return nullptr;
     }
@@ -429,9 +463,7 @@ FILE* OpenReplacement(const char* target, const char* removeAfter, const struct 
     cookie_io_functions_t calls = {nullptr, PendingWriteCall, PendingSeekCall, PendingCloseCall};
     FILE* stream = fopencookie(w, "wb", calls);
     if (stream == nullptr) {
-        close(w->fd);
-        if (w->old >= 0) close(w->old);
-        if (!w->inPlace) unlink(w->temporary);
+        if (!w->inPlace) unlinkat(w->folder, BaseOf(w->temporary), 0);
         delete w;
         return nullptr;
     }
@@ -445,7 +477,7 @@ FILE* OpenReplacement(const char* target, const char* removeAfter, const struct 
 // write; st then describes it.
 bool WritableFile(const char* path, struct stat* st) {
     if (lstat(path, st) != 0 || !S_ISREG(st->st_mode)) return false;
-    const int fd = OpenExistingFile(path, *st, O_WRONLY);
+    const int fd = HoldWritableFile(path, *st, O_WRONLY);
     if (fd < 0) return false;
     close(fd);
     return true;
@@ -503,11 +535,12 @@ FILE* OpenForWriting(const char* path) {
         }
     }
     if (stream == nullptr) {
+        // A second try: the first is refused when another program swaps
+        // the file while it is looked at (its save renames a new one over
+        // it). The log line tells how both went.
         if (!refused) stream = OpenReplacement(path, nullptr, nullptr);
+        if (stream == nullptr && !refused) stream = OpenReplacement(path, nullptr, nullptr);
         std::printf("ok, write mode - simply fopen now (%d)\n", stream ? 1 : 0);
-    }
-    if (stream == nullptr) {
-        if (!refused) stream = OpenReplacement(path, nullptr, nullptr);
         if (stream == nullptr) std::printf("can't write to file: %s\n", path);
     }
     return stream;

@@ -20,6 +20,9 @@ int FindNoCaseNameQuietly(const char* path, char* result);
 
 // Opens path for writing anew ("wb"). Null when nothing can be written,
 // after the log lines ("... simply fopen now (0)", "can't write to file").
+// A save of the exact name is tried twice (the first try is refused when
+// another program swaps the file as it is looked at); the line "... simply
+// fopen now (N)" follows both and says whether a stream came (1) or not (0).
 //
 // Which file: a file whose name differs from path only in case is rewritten
 // instead of a second one being made, and a file of the exact name beside
@@ -39,19 +42,33 @@ int FindNoCaseNameQuietly(const char* path, char* result);
 // (and then makes the rename durable). Until then, whenever a write fails,
 // and when the process is killed at any moment, the previous file stays as
 // it was. Temporary files of the target left by a killed process are
-// removed. When no file can be created in the folder, an existing file the
-// process may read and write is rewritten in place: what is written is held
-// in memory until fclose, which puts it into the file and, when a write
-// fails, puts the old content back and reports the failure. Only a kill
-// during that final write leaves the file part old and part new.
+// removed. The stream never holds the target open for writing, so a program
+// being saved over can still be started while the stream is open.
 //
-// The replacement: at fclose it takes the owner and group the old file has
-// then, where the process may set them (else the group alone; where not
-// even that, the process's group gets what others had), its access list
-// (not carried with a group that could not be kept; the group then gets no
-// more than the owning group's own entry allowed) and its permission bits
-// (read, write and execute of owner, group and others; no set-ID bits). A
-// file made anew gets the mode fopen would give.
+// In place: when no file can be created in the folder, an existing file the
+// process may read and write is rewritten where it stands. What is written
+// is held in memory until fclose, which puts it into the file and, when a
+// write fails, puts the old content back and reports the failure (the
+// memory this takes: InPlaceRewrite.h). fclose also reports a failure, the
+// old content kept, when memory runs out, when the new or the old content
+// is larger than the file-size limit (RLIMIT_FSIZE: nothing is written, so
+// no SIGXFSZ comes), and when, since the stream opened, the file was
+// removed or replaced or the process may no longer read and write it. Only
+// a kill during that final write leaves the file part old and part new.
+//
+// The replacement: fclose replaces what the name holds then, looked at as
+// when the stream opened. The file opened, or another regular file the
+// process could write put in its place since (renamed over it), gives the
+// replacement its owner and group, where the process may set them (else the
+// group alone; where not even that, the process's group gets what others
+// had), its access list (not carried with a group that could not be kept;
+// the group then gets no more than the owning group's own entry allowed)
+// and its permission bits (read, write and execute of owner, group and
+// others; no set-ID bits), as it has them then. Where there is no file (or
+// a link to nothing), as for a file made anew, the replacement gets the
+// mode fopen would give. Anything else there (a file the process may not
+// write, a link, a device, a folder), and a folder that was renamed, is not
+// replaced: fclose reports the failure and removes the temporary file.
 FILE* OpenForWriting(const char* path);
 
 // Makes a stream from OpenForWriting drop what was written: its fclose then

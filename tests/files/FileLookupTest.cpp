@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "files/AccessList.h"
 #include "files/FileLookup.h"
@@ -324,7 +326,9 @@ constexpr int kCannotSwitch = 125;
 
 // Runs fn in a child process in folder as a user who is not root: the
 // test's own user, or, when the tests run as root, the player (member of
-// groups alone besides its own, no capabilities). The exit code is fn's.
+// groups alone besides its own, no capabilities). The exit code is fn's; an
+// exception out of fn ends the child as it ends a program (std::terminate),
+// never in the hands of the test framework.
 ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn,
                      const std::vector<gid_t>& groups = {}) {
     ChildRun run;
@@ -339,7 +343,7 @@ ChildRun RunAsPlayer(const char* folder, const std::function<int()>& fn,
             (setgroups(groups.size(), groups.data()) != 0 || setresgid(kPlayer, kPlayer, kPlayer) != 0 ||
              setresuid(kPlayer, kPlayer, kPlayer) != 0))
             _exit(kCannotSwitch);
-        const int code = fn();
+        const int code = [&fn]() noexcept { return fn(); }();
         std::fflush(stdout);
         _exit(code);
     }
@@ -741,6 +745,309 @@ TEST_F(OpenForWritingTest, AFailedRewriteInPlaceLeavesTheOldFile) {
     const std::string left = ReadFile("score.ini");
     EXPECT_TRUE(left == old) << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
     EXPECT_EQ(Listing(), std::set<std::string>{"score.ini"});
+}
+
+// A file of the player's holding content, with mode (given to the player
+// when the tests run as root).
+void PutPlayersFile(const std::string& path, const std::string& content, mode_t mode) {
+    WriteFile(path, content);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kPlayer, kPlayer), 0);
+    }
+}
+
+// In the player's folder made so that no file can be made in it (0555; the
+// player, its owner, may open it again), a save rewrites a file in place.
+constexpr mode_t kClosedFolder = 0555;
+constexpr mode_t kOpenFolder = 0755;
+
+struct SaveWayCase {
+    const char* what;
+    bool inPlace;
+};
+
+class SaveOverAProgram : public filestest::InTempDir, public ::testing::WithParamInterface<SaveWayCase> {};
+
+// A copy of /bin/true with a save over it open (written, not yet closed)
+// still starts; the save then replaces it.
+TEST_P(SaveOverAProgram, LeavesItStartableWhileTheSaveIsOpen) {
+    MakePlayerFolder();
+    ASSERT_NO_FATAL_FAILURE(PutPlayersFile("player/prog", ReadFile("/bin/true"), 0755));
+    if (GetParam().inPlace) {
+        ASSERT_EQ(chmod("player", kClosedFolder), 0);
+    }
+    const ChildRun run = RunAsPlayer("player", [] {
+        FILE* f = OpenForWriting("prog");
+        if (f == nullptr) return 10;
+        if (std::fputs("#!/bin/sh\n", f) < 0 || std::fflush(f) != 0) return 11;
+        std::fflush(nullptr);
+        const pid_t started = fork();
+        if (started == 0) {
+            execl("./prog", "prog", static_cast<char*>(nullptr));
+            _exit(errno == ETXTBSY ? 12 : 13);
+        }
+        int status = -1;
+        waitpid(started, &status, 0);
+        const int closed = std::fclose(f);
+        if (!WIFEXITED(status)) return 14;
+        if (WEXITSTATUS(status) != 0) return WEXITSTATUS(status);
+        return closed == 0 ? 0 : 15;
+    });
+    chmod("player", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, 0) << "10: no stream, 11: the write failed, 12: the program could not start (busy), "
+                                "13: another exec failure, 14: it did not exit, 15: fclose failed";
+    EXPECT_EQ(ReadFile("player/prog"), "#!/bin/sh\n");
+    EXPECT_EQ(ModeOf("player/prog"), "0755");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveOverAProgram,
+                         ::testing::Values(SaveWayCase{"ThroughATemporaryFile", false},
+                                           SaveWayCase{"InPlace", true}),
+                         [](const ::testing::TestParamInfo<SaveWayCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+// The address space the process uses, in bytes (what ulimit -v bounds).
+size_t AddressSpaceInUse() {
+    unsigned long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The player's save of newSize bytes of 'n' over the player's file
+// "saved.dat" holding old, in the player's folder made so that no file can
+// be made in it: a rewrite in place. setUp runs before the stream opens,
+// atClose once all is written and flushed; either ends the run with its own
+// code when that is not 0. Else the code is 0 when fclose succeeded and 1
+// when it reported a failure (10: no stream, 11: the write failed).
+ChildRun SaveInPlaceAsPlayer(const std::string& old, size_t newSize, const std::function<int()>& setUp,
+                             const std::function<int()>& atClose) {
+    MakePlayerFolder();
+    PutPlayersFile("player/saved.dat", old, 0644);
+    chmod("player", kClosedFolder);
+    const ChildRun run = RunAsPlayer("player", [&] {
+        if (const int code = setUp()) return code;
+        FILE* f = OpenForWriting("saved.dat");
+        if (f == nullptr) return 10;
+        const std::string block(newSize, 'n');
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) return 11;
+        if (const int code = atClose()) return code;
+        return std::fclose(f) == 0 ? 0 : 1;
+    });
+    chmod("player", kOpenFolder);
+    return run;
+}
+
+// What the save left: the new content when saved, else the old one whole.
+void ExpectSavedOrKept(bool saved, const std::string& old, size_t newSize) {
+    const std::string left = ReadFile("player/saved.dat");
+    EXPECT_TRUE(left == (saved ? std::string(newSize, 'n') : old))
+        << left.size() << " bytes, " << std::count(left.begin(), left.end(), 'n') << " new";
+}
+
+constexpr size_t kMiB = 1 << 20;
+
+// The code of a run whose limit did not take hold.
+constexpr int kNoLimit = 12;
+
+// Sets the process's own (soft) limit of resource to value: 0 once it holds,
+// kNoLimit when it does not (an emulator keeps no address-space limit).
+int SetLimit(decltype(RLIMIT_AS) resource, rlim_t value) {
+    rlimit limit, now;
+    if (getrlimit(resource, &limit) != 0) return kNoLimit;
+    limit.rlim_cur = value;
+    const bool holds = setrlimit(resource, &limit) == 0 && getrlimit(resource, &now) == 0 && now.rlim_cur == value;
+    return holds ? 0 : kNoLimit;
+}
+
+// A rewrite in place under a limit of the process.
+struct InPlaceLimitCase {
+    const char* what;
+    size_t oldSize;
+    size_t newSize;
+    size_t limit;  // bytes: the file-size limit, or the address space left as the stream closes
+    bool saved;
+};
+
+class InPlaceLimit : public filestest::InTempDir, public ::testing::WithParamInterface<InPlaceLimitCase> {};
+
+std::string InPlaceLimitName(const ::testing::TestParamInfo<InPlaceLimitCase>& info) { return info.param.what; }
+
+class MemoryAtClose : public InPlaceLimit {};
+
+// A rewrite in place whose memory runs out as the stream closes (under an
+// address-space limit, as ulimit -v sets) fails with the old content whole.
+// The rewrite needs room for the old bytes the new content covers; the
+// rest of the old content takes the place of the new one once it is on disk.
+TEST_P(MemoryAtClose, ARewriteInPlaceFailsWholeOrGoesThrough) {
+    const InPlaceLimitCase& c = GetParam();
+    const std::string old(c.oldSize, 'o');
+    const ChildRun run = SaveInPlaceAsPlayer(
+        old, c.newSize, [] { return 0; }, [&c] { return SetLimit(RLIMIT_AS, AddressSpaceInUse() + c.limit); });
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    if (run.status == kNoLimit) GTEST_SKIP() << "no address-space limit takes hold here (an emulator keeps none)";
+    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no stream, 11: the write failed, "
+                                              "-1: the process did not exit (an abort at fclose)";
+    ExpectSavedOrKept(c.saved, old, c.newSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryAtClose,
+    // Sizes past 32 MiB, which the C library's allocator always maps anew
+    // (smaller ones may reuse memory freed earlier in the process).
+    ::testing::Values(InPlaceLimitCase{"RoomForTheCoveredOldBytes", 64 * kMiB, 32 * kMiB, 33 * kMiB, true},
+                      InPlaceLimitCase{"NoRoomForThem", 64 * kMiB, 32 * kMiB, 8 * kMiB, false},
+                      InPlaceLimitCase{"NoRoomForTheRestOfTheOldContent", 64 * kMiB, 16 * kMiB, 17 * kMiB, false}),
+    InPlaceLimitName);
+
+class FileSizeLimitInPlace : public InPlaceLimit {};
+
+// Under a file-size limit (ulimit -f) with SIGXFSZ as the runtime leaves it
+// (its default kills), a rewrite in place that the limit would cut is
+// refused whole: fclose reports it, and the old content stays.
+TEST_P(FileSizeLimitInPlace, KeepsTheOldContentWhenTheLimitWouldCutIt) {
+    const InPlaceLimitCase& c = GetParam();
+    const std::string old(c.oldSize, 'o');
+    const ChildRun run = SaveInPlaceAsPlayer(
+        old, c.newSize,
+        [&c] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            return SetLimit(RLIMIT_FSIZE, c.limit);
+        },
+        [] { return 0; });
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, c.saved ? 0 : 1) << "0: saved, 1: fclose failed, 10: no stream, 11: the write failed, "
+                                              "12: no limit, -1: killed (SIGXFSZ)";
+    ExpectSavedOrKept(c.saved, old, c.newSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileSizeLimitInPlace,
+    ::testing::Values(InPlaceLimitCase{"PastTheLimitOverAShortFile", 100, 2000, 1024, false},
+                      InPlaceLimitCase{"PastTheLimitOverALongerFile", 4000, 16000, 8192, false},
+                      // Putting the old content back could pass the limit.
+                      InPlaceLimitCase{"OverAFilePastTheLimit", 16000, 100, 8192, false},
+                      InPlaceLimitCase{"UpToTheLimit", 4000, 8192, 8192, true}),
+    InPlaceLimitName);
+
+struct ChangeWhileOpenCase {
+    const char* what;
+    bool inPlace;
+    void (*change)();     // done in the player's folder while the stream is open
+    int closed;           // what fclose returns
+    const char* checked;  // the file looked at afterwards
+    const char* content;  // its content; null when it is gone
+    const char* mode;
+    std::set<std::string> folder;  // what the folder of checked holds
+};
+
+class ChangeWhileOpen : public filestest::InTempDir, public ::testing::WithParamInterface<ChangeWhileOpenCase> {};
+
+// The player's save of dir/score.ini (0640, "old") while something else
+// changes the file or its folder: the save either takes the owner and mode
+// of what the name holds as the stream closes, checked as when it opened,
+// or fails and leaves no file of its own behind.
+TEST_P(ChangeWhileOpen, TakesWhatTheNameHoldsAtCloseOrFails) {
+    const ChangeWhileOpenCase& c = GetParam();
+    MakePlayerFolder();
+    const ChangeWhileOpenCase* row = &c;
+    const ChildRun run = RunAsPlayer("player", [row] {
+        umask(022);
+        if (mkdir("dir", kOpenFolder) != 0) return 10;
+        WriteFile("dir/score.ini", "old");
+        if (chmod("dir/score.ini", 0640) != 0 || (row->inPlace && chmod("dir", kClosedFolder) != 0)) return 10;
+        FILE* f = OpenForWriting("dir/score.ini");
+        if (f == nullptr) return 11;
+        std::fputs("new", f);
+        std::fflush(f);
+        row->change();
+        return std::fclose(f) == 0 ? 0 : 1;
+    });
+    chmod("player/dir", kOpenFolder);
+    if (run.status == kCannotSwitch) GTEST_SKIP() << "root could not become uid " << kPlayer;
+    EXPECT_EQ(run.status, c.closed == 0 ? 0 : 1) << "10: no setup, 11: no stream";
+    const std::string checked = std::string("player/") + c.checked;
+    if (c.content != nullptr) {
+        EXPECT_EQ(ReadFile(checked), c.content);
+        EXPECT_EQ(ModeOf(checked), c.mode);
+    } else {
+        EXPECT_FALSE(testsupport::FileExists(checked));
+    }
+    EXPECT_EQ(Listing(std::filesystem::path(checked).parent_path()), c.folder);
+}
+
+void RenameAFileOverIt(mode_t mode) {
+    WriteFile("dir/other", "other");
+    chmod("dir/other", mode);
+    rename("dir/other", "dir/score.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeWhileOpen,
+    ::testing::Values(
+        ChangeWhileOpenCase{"APrivateFileRenamedOverIt", false, [] { RenameAFileOverIt(0600); }, 0,
+                            "dir/score.ini", "new", "0600", {"score.ini"}},
+        ChangeWhileOpenCase{"AReadOnlyFileRenamedOverIt", false, [] { RenameAFileOverIt(0444); }, -1,
+                            "dir/score.ini", "other", "0444", {"score.ini"}},
+        // Made anew, as a save with no file there would make it.
+        ChangeWhileOpenCase{"Removed", false, [] { unlink("dir/score.ini"); }, 0, "dir/score.ini", "new",
+                            "0644", {"score.ini"}},
+        ChangeWhileOpenCase{"ALinkPutInItsPlace", false,
+                            [] {
+                                WriteFile("dir/other", "other");
+                                unlink("dir/score.ini");
+                                symlink("other", "dir/score.ini");
+                            },
+                            -1, "dir/other", "other", "0644", {"other", "score.ini"}},
+        ChangeWhileOpenCase{"TheFolderRenamed", false, [] { rename("dir", "moved"); }, -1, "moved/score.ini",
+                            "old", "0640", {"score.ini"}},
+        ChangeWhileOpenCase{"RemovedInPlace", true,
+                            [] {
+                                chmod("dir", kOpenFolder);
+                                unlink("dir/score.ini");
+                            },
+                            -1, "dir/score.ini", nullptr, "", {}},
+        ChangeWhileOpenCase{"MadeReadOnlyInPlace", true, [] { chmod("dir/score.ini", 0444); }, -1,
+                            "dir/score.ini", "old", "0444", {"score.ini"}},
+        ChangeWhileOpenCase{"AFileRenamedOverItInPlace", true,
+                            [] {
+                                chmod("dir", kOpenFolder);
+                                RenameAFileOverIt(0600);
+                            },
+                            -1, "dir/score.ini", "other", "0600", {"score.ini"}}),
+    [](const ::testing::TestParamInfo<ChangeWhileOpenCase>& info) { return std::string(info.param.what); });
+
+// The log line "(N)" says whether a stream came, also when the first open
+// is refused because the file was swapped while it was looked at (as
+// another program's save swaps it) and the second one succeeds.
+TEST_F(OpenForWritingTest, TheLogSaysWhetherAStreamCameWhileTheFileIsSwapped) {
+    WriteFile("one", "1");
+    WriteFile("two", "2");
+    WriteFile("t", "0");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&stop] {
+        for (unsigned i = 0; !stop; ++i) {
+            if (link(i % 2 ? "one" : "two", "swap") == 0) rename("swap", "t");
+        }
+    });
+    constexpr int kSaves = 2000;
+    int saves = 0;
+    std::string wrong;
+    for (; saves < kSaves && wrong.empty(); ++saves) {
+        FILE* f = nullptr;
+        const std::string log = CaptureLog([&f] { f = OpenForWriting("t"); });
+        if ((log.find("simply fopen now (1)") != std::string::npos) != (f != nullptr))
+            wrong = (f ? "a stream after: " : "no stream after: ") + log;
+        if (f != nullptr) std::fclose(f);
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(wrong, "") << "after " << saves << " saves";
 }
 
 TEST_F(OpenForWritingTest, TemporaryFilesLeftByAKilledSaveGoAtTheNextWrite) {

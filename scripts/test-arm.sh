@@ -13,22 +13,12 @@ bash "$root/scripts/build.sh" handheld videopoker
 echo "=== build (arm)"
 bash "$root/scripts/build.sh" arm test_programs
 echo "=== tests (arm, under qemu-arm)"
+# The suites left out under the emulator, each with why (tests/CMakeLists.txt).
+sed 's/^/=== left out under qemu-arm: /' "$root/build-arm/tests/left-out-under-emulator.txt"
 # qemu-user can deadlock in a program that forks while its other threads
 # run (a child stuck on a futex before its exec): a test program that fails
-# is run once more, and a hang ends at its time limit.
-# A test that passes only on its second run is named at the end, so that a
-# fault of our own that fails now and then is not hidden by the second run.
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-status=0
-ctest --test-dir "$root/build-arm" --output-on-failure -j "$jobs" --repeat until-pass:2 2>&1 | tee "$log" ||
-  status=$?
-# ctest's line for a run that failed: " 3/24 Test  #7: net_tests_1 ....***Failed  12.3 sec".
-# A skip ("***Skipped") is no failure.
-again="$(grep -E 'Test +#[0-9]+: [^ ]+ .*\*\*\*' "$log" | grep -v '\*\*\*Skipped' |
-  sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u | tr '\n' ' ')" || true
-if [ -n "$again" ]; then
-  echo "=== arm: failed once and were run again: $again(see their output above)"
-fi
-bash "$root/scripts/skipped-tests.sh" "$root/build-arm"
-exit "$status"
+# is run once more, and a hang ends at its time limit. A test program that
+# passes only on its second run is counted apart, as passed after a retry,
+# and named, so that a fault of our own that fails now and then is not
+# hidden by the second run (see their output above the counts).
+bash "$root/scripts/run-ctest.sh" arm "$root/build-arm" -j "$jobs" --repeat until-pass:2

@@ -19,7 +19,4 @@ fi
 # Light optimisation and line tables only: the build is most of the cost.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DGP2X_TSAN=ON >/dev/null
 cmake --build "$dir" -j "$jobs"
-status=0
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 || status=$?
-bash "$root/scripts/skipped-tests.sh" "$dir"
-exit "$status"
+bash "$root/scripts/run-ctest.sh" tsan "$dir" -j "$jobs" --timeout 600

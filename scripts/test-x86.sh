@@ -21,7 +21,4 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Only what the tests run is built (not the benchmarks, nor the demos that no
 # test runs).
 bash "$root/scripts/build.sh" "$kind" test_programs
-status=0
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 || status=$?
-bash "$root/scripts/skipped-tests.sh" "$dir"
-exit "$status"
+bash "$root/scripts/run-ctest.sh" "x86 $kind" "$dir" -j "$jobs" --timeout 600

@@ -11,9 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace testsupport {
@@ -52,16 +50,30 @@ inline bool MapToItself(const char* path, unsigned id) {
     return WriteProcFile(path, map);
 }
 
-// The number of threads the process runs (0 when unknown).
-inline int ThreadCount() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "Threads:" && status >> word) return std::atoi(word.c_str());
-    return 0;
-}
-
 }  // namespace ownusernamespace
+
+// The number of threads the process runs (0 when unknown). System calls
+// alone, so that a child forked from a process that runs threads may call
+// it.
+inline int ThreadCount() {
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char status[8192];
+    size_t size = 0;
+    ssize_t got = 0;
+    while (size < sizeof status - 1 && (got = read(fd, status + size, sizeof status - 1 - size)) > 0)
+        size += static_cast<size_t>(got);
+    close(fd);
+    status[size] = '\0';
+    static constexpr char kField[] = "\nThreads:";
+    const char* at = std::strstr(status, kField);
+    if (at == nullptr) return 0;
+    at += sizeof kField - 1;
+    while (*at == ' ' || *at == '\t') ++at;
+    int threads = 0;
+    while (*at >= '0' && *at <= '9') threads = threads * 10 + (*at++ - '0');
+    return threads;
+}
 
 // Takes the calling process out of the namespaces named by the CLONE_NEW*
 // flags into new ones: as root at once; as any other user together with a
@@ -82,6 +94,16 @@ inline int UnshareAsAnyUser(int namespaces) {
     return 0;
 }
 
+// Why the process could not make a user namespace of its own: the errno
+// UnshareAsAnyUser gave, and the threads that run (the system makes one only
+// for a process that runs one thread).
+inline std::string WhyNoUserNamespace(int error, int threads) {
+    std::string why = std::string("a user namespace of the process's own, which it could not make: ") +
+                      std::strerror(error);
+    if (error == EINVAL && threads > 1) why += " (it runs " + std::to_string(threads) + " threads)";
+    return why;
+}
+
 // As any user but root: makes the process a user namespace of its own
 // (UnshareAsAnyUser), in which it may then make networks. Call it while the
 // process runs one thread, before any test starts one; later calls do
@@ -97,11 +119,7 @@ inline bool EnterOwnUserNamespace(std::string& whyNot) {
             g_inOwnUserNamespace = true;
             return true;
         }
-        g_userNamespaceRefusal = std::string("a user namespace of the process's own, which it could not make: ") +
-                                 std::strerror(error);
-        const int threads = ThreadCount();
-        if (error == EINVAL && threads > 1)
-            g_userNamespaceRefusal += " (it runs " + std::to_string(threads) + " threads)";
+        g_userNamespaceRefusal = WhyNoUserNamespace(error, ThreadCount());
     }
     whyNot = g_userNamespaceRefusal;
     return false;

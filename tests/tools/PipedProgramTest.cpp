@@ -3,12 +3,15 @@
 // ended fails a write without ending the test program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "support/OwnUserNamespace.h"
 #include "support/PipedProgram.h"
@@ -45,31 +48,50 @@ int PauseAProgramThatDidNotStart() {
     return WIFSTOPPED(status) ? kWitnessStopped : kWitnessRan;
 }
 
+// Why the child could not make its PID namespace: the errno of the step
+// that failed and the threads the child ran.
+struct Refusal {
+    int error = 0;
+    int threads = 0;
+};
+
 // Runs the check in a child that makes a PID namespace (with a user
 // namespace of its own when not root); the child's own first child is
 // process 1 there. The namespace and the witness in it end with that
-// process.
-int CheckInANamespaceOfItsOwn() {
+// process. On kNoNamespace, refusal says why.
+int CheckInANamespaceOfItsOwn(Refusal& refusal) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return kCannotCheck;
     const pid_t outer = fork();
     if (outer == 0) {
-        if (testsupport::UnshareAsAnyUser(CLONE_NEWPID) != 0) _exit(kNoNamespace);
+        const int error = testsupport::UnshareAsAnyUser(CLONE_NEWPID);
+        if (error != 0) {
+            const Refusal why{error, testsupport::ThreadCount()};
+            _exit(write(report[1], &why, sizeof why) == sizeof why ? kNoNamespace : kCannotCheck);
+        }
         const pid_t first = fork();
         if (first == 0) _exit(PauseAProgramThatDidNotStart());
         int status = 0;
         if (first < 0 || waitpid(first, &status, 0) != first || !WIFEXITED(status)) _exit(kCannotCheck);
         _exit(WEXITSTATUS(status));
     }
-    if (outer < 0) return kCannotCheck;
+    close(report[1]);
+    int outcome = kCannotCheck;
     int status = 0;
-    if (waitpid(outer, &status, 0) != outer || !WIFEXITED(status)) return kCannotCheck;
-    return WEXITSTATUS(status);
+    if (outer > 0 && waitpid(outer, &status, 0) == outer && WIFEXITED(status)) outcome = WEXITSTATUS(status);
+    if (outcome == kNoNamespace && read(report[0], &refusal, sizeof refusal) != sizeof refusal) outcome = kCannotCheck;
+    close(report[0]);
+    return outcome;
 }
 
 TEST(PipedProgram, PausesNoProcessWhenTheProgramCouldNotBeStarted) {
-    const int outcome = CheckInANamespaceOfItsOwn();
-    if (outcome == kNoNamespace)
-        GTEST_SKIP() << "a PID namespace needs root or a user namespace of the process's own, which this system "
-                        "did not make";
+    Refusal refusal;
+    const int outcome = CheckInANamespaceOfItsOwn(refusal);
+    if (outcome == kNoNamespace) {
+        if (geteuid() == 0) GTEST_SKIP() << "no PID namespace: " << std::strerror(refusal.error);
+        GTEST_SKIP() << "a PID namespace needs root or "
+                     << testsupport::WhyNoUserNamespace(refusal.error, refusal.threads);
+    }
     EXPECT_EQ(outcome, kWitnessRan) << "1: Pause stopped another process; 2: the program started after all; "
                                        "3: the check could not run";
 }

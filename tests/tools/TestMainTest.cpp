@@ -21,8 +21,7 @@ constexpr int kFailed = 1;
 struct StatusCase {
     const char* what;
     std::vector<std::string> args;
-    const char* says;   // a part of the output
-    bool restartsItself;   // a death test's child starts the program afresh
+    const char* says;  // a part of the output
 };
 
 void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.what; }
@@ -31,9 +30,6 @@ class TestMainStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(TestMainStatus, FailsARunThatDidNotRunItsTestsToTheEnd) {
     const StatusCase& c = GetParam();
-    if (c.restartsItself && testsupport::kUnderEmulator)
-        GTEST_SKIP() << "a death test's child started afresh is an ARM program, which the build machine cannot "
-                        "start without the emulator";
     // Unsharded, whatever shards the test run gives this program.
     const testsupport::ProcessResult run = testsupport::RunProcess(
         GP2X_TEST_MAIN_CASES_PATH, c.args, {{"GTEST_TOTAL_SHARDS", "1"}, {"GTEST_SHARD_INDEX", "0"}});
@@ -47,28 +43,23 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"ExitWithStatus0AfterAFailure",
                    {"--gtest_filter=Case.Fails:Case.ExitsWithStatus0"},
                    "[  FAILED  ] the test program ended in Case.ExitsWithStatus0, with exit status 0, before its "
-                   "tests had all run",
-                   false},
+                   "tests had all run"},
         StatusCase{"ExitWithTheAllSkippedStatusAfterAFailure",
                    {"--gtest_filter=Case.Fails:Case.ExitsWithTheAllSkippedStatus"},
                    "[  FAILED  ] the test program ended in Case.ExitsWithTheAllSkippedStatus, with exit status 77, "
-                   "before its tests had all run",
-                   false},
+                   "before its tests had all run"},
         StatusCase{"AFilterThatMatchesNoTest",
                    {"--gtest_filter=NoSuchSuite.*"},
-                   "[  FAILED  ] no test ran (--gtest_filter=NoSuchSuite.*)",
-                   false},
+                   "[  FAILED  ] no test ran (--gtest_filter=NoSuchSuite.*)"},
         // The death test passes: its child's exit(0) and exit(77) were its
         // own; the exit after it is the program's.
         StatusCase{"ExitInADeathTestsChildThenInATest",
                    {"--gtest_filter=Case.ExitsInADeathTestsChild:Case.ExitsWithStatus0"},
-                   "[       OK ] Case.ExitsInADeathTestsChild",
-                   false},
+                   "[       OK ] Case.ExitsInADeathTestsChild"},
         StatusCase{"ExitInARestartedDeathTestsChildThenInATest",
                    {"--gtest_death_test_style=threadsafe",
                     "--gtest_filter=Case.ExitsInADeathTestsChild:Case.ExitsWithStatus0"},
-                   "[       OK ] Case.ExitsInADeathTestsChild",
-                   true}),
+                   "[       OK ] Case.ExitsInADeathTestsChild"}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
